@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libsqlite3-dev pxlib-dev libcurl4-openssl-dev libpugixml-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils fonts-dejavu-core xvfb xauth poppler-utils python3-pyftpdlib
-  clang-format
+  clang-format locales
 )
 
 missing=()
@@ -18,7 +18,20 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# The Russian UTF-8 locale the desktop program starts in; the tests run
+# number reading and writing under it.
+ensure_locale() {
+  if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+    if [ "$(id -u)" -ne 0 ]; then
+      echo "The ru_RU.UTF-8 locale is missing; as root: localedef -i ru_RU -f UTF-8 ru_RU.UTF-8" >&2
+      exit 1
+    fi
+    localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  ensure_locale
   exit 0
 fi
 
@@ -31,3 +44,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
 apt-get install -y -q --no-install-recommends "${missing[@]}"
+ensure_locale
