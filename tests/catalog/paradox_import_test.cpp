@@ -333,6 +333,31 @@ TEST_F(FolderImport, AFailedImportLeavesNothingBehind) {
     EXPECT_FALSE(fs::exists(dir_ / "out" / "catalog.sqlite.import-tmp"));
 }
 
+TEST_F(FolderImport, TableWithARepeatedKeyIsReportedAndNotImported) {
+    // GENERAL.DB (ID, NAME, MONEYS; IDs 1, 2, ...) with the second record's
+    // long integer ID, stored big-endian with the sign bit flipped at byte
+    // 0x82B, made 1 like the first record's.
+    std::string bytes = ReadFileBytes(kSamples + "paradoxdriver/db/GENERAL.DB");
+    ASSERT_EQ(std::string("\x80\x00\x00\x02", 4), bytes.substr(0x82B, 4));
+    bytes.replace(0x82B, 4, std::string("\x80\x00\x00\x01", 4));
+    WriteFileAtomic((dir_ / "px" / "PARAMLIST.DB").string(), bytes);
+    Copy("rparadox/country.db", "country.db");
+
+    ImportResult r =
+        ImportParadoxFolder((dir_ / "px").string(), (dir_ / "out").string(), DatabaseKind::Catalog);
+    EXPECT_EQ((std::vector<std::string>{
+                  "Таблица [ParamList] не перенесена: запись с ключом (ID=1) встречается в ней дважды"}),
+              r.Warnings);
+    Database db("test", DatabaseKind::Catalog);
+    db.Open((dir_ / "out").string());
+    Statement count(db, "SELECT count(*) FROM ParamList");
+    ASSERT_TRUE(count.Step());
+    EXPECT_EQ(0, count.ColumnInt(0)) << "no row of the refused table";
+    Statement others(db, "SELECT count(*) FROM country");
+    ASSERT_TRUE(others.Step());
+    EXPECT_EQ(18, others.ColumnInt(0)) << "the other tables are imported";
+}
+
 TEST_F(FolderImport, TruncatedTableIsRefused) {
     // The first 2,300 bytes of a real table: the header and part of its first block.
     const std::string bytes = ReadFileBytes(kSamples + "rparadox/country.db").substr(0, 2300);
