@@ -2,6 +2,7 @@
 
 #include "config/setup.h"
 #include "qt/ok_cancel_buttons.h"
+#include "ui/ansi_text_check.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,7 +16,8 @@
 
 namespace kvf {
 
-TFirmInfoDlg::TFirmInfoDlg(TkvfSetup& setup, QWidget* parent) : QDialog(parent), setup_(setup) {
+TFirmInfoDlg::TFirmInfoDlg(TkvfSetup& setup, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), setup_(setup), prompter_(prompter) {
     setObjectName("FirmInfoDlg");
     setWindowTitle(QString::fromUtf8("Реквизиты фирмы"));
     struct Row {
@@ -119,6 +121,8 @@ void TFirmInfoDlg::chooseLogo() {
 }
 
 void TFirmInfoDlg::accept() {
+    if (!AnsiTextsAccepted(*this, prompter_))
+        return;
     for (const FieldEdit& field : fields_) {
         setup_.*field.member = field.edit->text().toStdString();
     }

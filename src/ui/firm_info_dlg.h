@@ -1,6 +1,7 @@
 #pragma once
 // TFirmInfoDlg: "Реквизиты фирмы", the settings' section "Firm". Every field
-// is loaded when the dialog is shown and written back on OK; Cancel discards.
+// is loaded when the dialog is shown and written back on OK, unless a field
+// holds text Windows-1251 cannot hold; Cancel discards.
 // The logo picture shows when its file exists.
 
 #include <QDialog>
@@ -13,12 +14,13 @@ class QLineEdit;
 
 namespace kvf {
 
+class Prompter;
 class TkvfSetup;
 
 class TFirmInfoDlg : public QDialog {
     Q_OBJECT
 public:
-    TFirmInfoDlg(TkvfSetup& setup, QWidget* parent = nullptr);
+    TFirmInfoDlg(TkvfSetup& setup, Prompter& prompter, QWidget* parent = nullptr);
 
     // The edit of a control name ("NameEdit", "LogoEdit", ...); nullptr when unknown.
     QLineEdit* Edit(const QString& name) const;
@@ -40,6 +42,7 @@ private:
     void chooseLogo();
 
     TkvfSetup& setup_;
+    Prompter& prompter_;
     std::vector<FieldEdit> fields_;
     QLabel* image_;
 };

@@ -2,6 +2,7 @@
 
 #include "config/setup.h"
 #include "qt/ok_cancel_buttons.h"
+#include "ui/ansi_text_check.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -11,7 +12,8 @@
 
 namespace kvf {
 
-TFTPSetupDlg::TFTPSetupDlg(TkvfSetup& setup, QWidget* parent) : QDialog(parent), setup_(setup) {
+TFTPSetupDlg::TFTPSetupDlg(TkvfSetup& setup, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), setup_(setup), prompter_(prompter) {
     setObjectName("FTPSetupDlg");
     setWindowTitle(QString::fromUtf8("Настройка FTP"));
     auto* layout = new QVBoxLayout(this);
@@ -38,6 +40,8 @@ TFTPSetupDlg::TFTPSetupDlg(TkvfSetup& setup, QWidget* parent) : QDialog(parent),
 }
 
 void TFTPSetupDlg::accept() {
+    if (!AnsiTextsAccepted(*this, prompter_))
+        return;
     setup_.ftpHost = HostEdit->text().toStdString();
     setup_.ftpPort = PortEdit->text().toInt();
     setup_.ftpUserName = UserNameEdit->text().toStdString();

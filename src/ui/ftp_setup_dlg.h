@@ -1,6 +1,7 @@
 #pragma once
 // TFTPSetupDlg: "Настройка FTP" over the settings' FTP values; loaded when
-// the dialog opens, written back on OK. The password shows in clear text.
+// the dialog opens, written back on OK unless a field holds text
+// Windows-1251 cannot hold. The password shows in clear text.
 
 #include <QDialog>
 
@@ -9,12 +10,13 @@ class QLineEdit;
 
 namespace kvf {
 
+class Prompter;
 class TkvfSetup;
 
 class TFTPSetupDlg : public QDialog {
     Q_OBJECT
 public:
-    TFTPSetupDlg(TkvfSetup& setup, QWidget* parent = nullptr);
+    TFTPSetupDlg(TkvfSetup& setup, Prompter& prompter, QWidget* parent = nullptr);
 
     QLineEdit* HostEdit;
     QLineEdit* PortEdit;
@@ -27,6 +29,7 @@ public:
 
 private:
     TkvfSetup& setup_;
+    Prompter& prompter_;
 };
 
 } // namespace kvf

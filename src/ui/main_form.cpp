@@ -186,7 +186,7 @@ void TMainForm::createMenus() {
         PostCurrencyRatesRequest();
     })->setEnabled(catalog);
     addItem(settingsMenu_, "FirmNameItem", QString::fromUtf8("Реквизиты фирмы..."), [this] {
-        TFirmInfoDlg dialog(ctx_.Setup, this);
+        TFirmInfoDlg dialog(ctx_.Setup, ctx_.prompter, this);
         dialog.exec();
     });
     addItem(settingsMenu_, "OptionsItem", QString::fromUtf8("&Настройка параметров..."), [this] {
@@ -194,7 +194,7 @@ void TMainForm::createMenus() {
         dialog.exec();
     });
     addItem(settingsMenu_, "FTPItem", QString::fromUtf8("Настройка FTP..."), [this] {
-        TFTPSetupDlg dialog(ctx_.Setup, this);
+        TFTPSetupDlg dialog(ctx_.Setup, ctx_.prompter, this);
         dialog.exec();
     });
     addItem(settingsMenu_, "CatalogItem", QString::fromUtf8("Справочник комплектующих..."), [this] {

@@ -11,6 +11,7 @@
 #include "config/setup.h"
 #include "model/order.h"
 #include "qt/ok_cancel_buttons.h"
+#include "ui/ansi_text_check.h"
 #include "ui/app_context.h"
 #include "ui/furn_filters.h"
 #include "ui/lookup_combo.h"
@@ -471,6 +472,9 @@ void TOrderPropDlg::storeDefaults() {
 void TOrderPropDlg::accept() {
     if (rateEdit_->isVisible()) {
         finishRateEdit();
+    }
+    if (!AnsiTextsAccepted(*this, ctx_.prompter)) {
+        return;
     }
     if (!closeCheck()) {
         return;

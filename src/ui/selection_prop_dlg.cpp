@@ -7,6 +7,7 @@
 #include "catalog/catalog_lookups.h"
 #include "config/setup.h"
 #include "model/order_selection.h"
+#include "ui/ansi_text_check.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -235,6 +236,8 @@ bool TSelectionPropDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void TSelectionPropDlg::accept() {
     closeRateEdit(true);
+    if (!AnsiTextsAccepted(*this, prompter_))
+        return;
     if (Trim(selectionNoEdit_->text().toStdString()).empty()) {
         prompter_.Warning("Не указан номер выборки!");
         return;

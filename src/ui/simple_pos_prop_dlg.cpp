@@ -9,6 +9,7 @@
 #include "model/order.h"
 #include "model/shape.h"
 #include "qt/ok_cancel_buttons.h"
+#include "ui/ansi_text_check.h"
 #include "ui/app_context.h"
 #include "ui/shape_pictures.h"
 
@@ -281,6 +282,8 @@ void TSimplePosPropDlg::applyMinimumRadius() {
 }
 
 void TSimplePosPropDlg::accept() {
+    if (!AnsiTextsAccepted(*this, ctx_.prompter))
+        return;
     TSpecStream backup;
     try {
         construction_.Backup(backup);

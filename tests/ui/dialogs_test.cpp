@@ -89,7 +89,8 @@ TEST(FTPSetupDlgTest, LoadsAndWritesBackOnOk) {
     setup.ftpHost = "ftp.example";
     setup.ftpPort = 21;
     setup.ftpPassword = "пароль";
-    TFTPSetupDlg dialog(setup);
+    ScriptedPrompter prompter;
+    TFTPSetupDlg dialog(setup, prompter);
     EXPECT_EQ(QString::fromUtf8("пароль"), dialog.PasswordEdit->text());
     EXPECT_EQ(QLineEdit::Normal, dialog.PasswordEdit->echoMode());
     EXPECT_EQ(8, dialog.PortEdit->maxLength());
@@ -104,11 +105,12 @@ TEST(FTPSetupDlgTest, LoadsAndWritesBackOnOk) {
 
 TEST(FirmInfoDlgTest, MissingLogoShowsNoPictureAndIsStillStored) {
     QTemporaryDir dir;
+    ScriptedPrompter prompter;
     TkvfSetup setup;
     setup.Name = "ООО Окна";
     setup.Logo = (dir.path() + "/logo.bmp").toStdString();
     {
-        TFirmInfoDlg dialog(setup);
+        TFirmInfoDlg dialog(setup, prompter);
         dialog.show();
         EXPECT_EQ(QString::fromUtf8("ООО Окна"), dialog.Edit("NameEdit")->text());
         EXPECT_TRUE(dialog.Image()->pixmap().isNull());
@@ -121,7 +123,7 @@ TEST(FirmInfoDlgTest, MissingLogoShowsNoPictureAndIsStillStored) {
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(QString::fromStdString(setup.Logo), "BMP"));
     {
-        TFirmInfoDlg dialog(setup);
+        TFirmInfoDlg dialog(setup, prompter);
         dialog.show();
         EXPECT_FALSE(dialog.Image()->pixmap().isNull());
         dialog.Edit("LogoEdit")->setText(dir.path() + "/missing.bmp");
@@ -130,6 +132,43 @@ TEST(FirmInfoDlgTest, MissingLogoShowsNoPictureAndIsStillStored) {
     }
     EXPECT_EQ((dir.path() + "/missing.bmp").toStdString(), setup.Logo);
     EXPECT_EQ("7701", setup.INN);
+}
+
+// Settings are stored in Windows-1251: a field holding a character it has no
+// byte for keeps the dialog open with its focus, and nothing is stored until
+// the text is corrected.
+TEST(SettingsDialogsTest, TextWindows1251CannotHoldIsRefusedUntilCorrected) {
+    ScriptedPrompter prompter;
+    TkvfSetup setup;
+    setup.Director = "Петров";
+    setup.ftpPassword = "пароль";
+    const std::string refusal = "Символы Ō нельзя сохранить: их нет в кодировке Windows-1251";
+    {
+        TFirmInfoDlg dialog(setup, prompter);
+        dialog.show();
+        dialog.Edit("DirectorEdit")->setText(QString::fromUtf8("Ōno"));
+        dialog.Edit("INNEdit")->setText("7701");
+        dialog.accept();
+        EXPECT_NE(QDialog::Accepted, dialog.result());
+        EXPECT_EQ(dialog.Edit("DirectorEdit"), dialog.focusWidget());
+        EXPECT_EQ("Петров", setup.Director);
+        EXPECT_EQ("", setup.INN);
+        dialog.Edit("DirectorEdit")->setText(QString::fromUtf8("Оно €"));
+        dialog.accept();
+        EXPECT_EQ(QDialog::Accepted, dialog.result());
+        EXPECT_EQ("Оно €", setup.Director);
+    }
+    {
+        TFTPSetupDlg dialog(setup, prompter);
+        dialog.show();
+        dialog.PasswordEdit->setText(QString::fromUtf8("парольŌ"));
+        dialog.accept();
+        EXPECT_NE(QDialog::Accepted, dialog.result());
+        EXPECT_EQ("пароль", setup.ftpPassword);
+    }
+    EXPECT_EQ((std::vector<ScriptedPrompter::Record>{{MessageKind::Warning, refusal},
+                                                     {MessageKind::Warning, refusal}}),
+              prompter.records);
 }
 
 // The catalog tables of a test installation, open.

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -385,6 +386,41 @@ TEST_F(OrderPropDialogTest, DropDownsAreFilteredByTheChosenSystem) {
     EXPECT_EQ(3, popup("HandleEdit").size());
     EXPECT_EQ(std::vector<std::string>{"В БД отсутствуют данные для системы [9999]!"},
               messages(MessageKind::Error));
+}
+
+TEST_F(OrderPropDialogTest, TextWindows1251CannotHoldIsRefusedOnItsPage) {
+    struct Case {
+        const char* name;
+        const char* edit;
+        const char* page;
+    };
+    const Case cases[] = {{"customer on the first page", "CustomerEdit", "TS_1"},
+                          {"notes on the last page", "Memo", "TS_7"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.records.clear();
+        TkvfOrder order;
+        order.OrderNo = "N";
+        order.Customer = "Иванов";
+        auto dialog = open(order);
+        QWidget* edit = child<QWidget>(*dialog, c.edit);
+        if (auto* line = qobject_cast<QLineEdit*>(edit))
+            line->setText(QString::fromUtf8("Иванов Ōno"));
+        else
+            qobject_cast<QPlainTextEdit*>(edit)->setPlainText(QString::fromUtf8("Ōno ł"));
+        auto* pages = child<QTabWidget>(*dialog, "PageControl");
+        pages->setCurrentIndex(1);
+        child<QPushButton>(*dialog, "OkBut")->click();
+        EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open for the correction";
+        EXPECT_EQ(std::vector<std::string>{std::string("Символы ") +
+                                           (std::string(c.edit) == "Memo" ? "Ō ł" : "Ō") +
+                                           " нельзя сохранить: их нет в кодировке Windows-1251"},
+                  messages(MessageKind::Warning));
+        EXPECT_EQ(QString(c.page), pages->currentWidget()->objectName());
+        EXPECT_EQ(edit, dialog->focusWidget());
+        EXPECT_EQ("Иванов", order.Customer);
+        EXPECT_TRUE(order.Memo.empty());
+    }
 }
 
 TEST_F(OrderPropDialogTest, ClearEmptiesTheNotes) {

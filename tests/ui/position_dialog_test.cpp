@@ -258,6 +258,18 @@ TEST_F(PositionDialogTest, CancelLeavesThePositionAlone) {
     EXPECT_TRUE(position.LeftFlugel.Lines.empty());
 }
 
+TEST_F(PositionDialogTest, ANameWindows1251CannotHoldIsRefused) {
+    auto dialog = open();
+    edit(*dialog, "NameEdit")->setText(QString::fromUtf8("Окно Ō"));
+    dialog->findChild<QPushButton*>("OkBut")->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ((std::vector<ScriptedPrompter::Record>{
+                  {MessageKind::Warning, "Символы Ō нельзя сохранить: их нет в кодировке Windows-1251"}}),
+              prompter.records);
+    EXPECT_EQ("", position.Name);
+    EXPECT_TRUE(position.LeftFlugel.Lines.empty()) << "nothing was built";
+}
+
 // The two pairs differ only in which sash is the main one, which the outline does not show.
 TEST_F(PositionDialogTest, EveryFigureHasItsOwnPicture) {
     std::vector<QImage> pictures;
