@@ -4,61 +4,30 @@
 #include "base/ole_date.h"
 #include "base/stored_path.h"
 #include "base/text.h"
+#include "catalog/order_registry.h"
 #include "catalog/table.h"
 #include "model/order.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kvf {
 
 namespace {
 
-// Opens the table when it is closed and takes its filter off; everything
-// comes back when the scope ends.
-class RegistryTableScope {
-public:
-    explicit RegistryTableScope(Table& table) : table_(table), wasActive_(table.Active()) {
-        if (!wasActive_) {
-            table_.Open();
-        }
-        filter_ = table_.Filter();
-        filtered_ = table_.Filtered();
-        if (table_.RecNo() >= 0) {
-            rowId_ = table_.RowId();
-        }
-        table_.SetFiltered(false);
-    }
-    ~RegistryTableScope() {
-        try {
-            if (!wasActive_) {
-                table_.Close();
-                return;
-            }
-            if (table_.State() != TableState::Browse) {
-                table_.Cancel();
-            }
-            table_.SetFilter(filter_);
-            table_.SetFiltered(filtered_);
-            if (!rowId_ || !table_.GotoRowId(*rowId_)) {
-                table_.First();
-            }
-        } catch (...) {
-            // Putting the table back must not hide the error that ended the scope.
-        }
-    }
-    RegistryTableScope(const RegistryTableScope&) = delete;
-    RegistryTableScope& operator=(const RegistryTableScope&) = delete;
-
-private:
-    Table& table_;
-    bool wasActive_;
-    std::string filter_;
-    bool filtered_ = false;
-    std::optional<int64_t> rowId_;
-};
-
-bool locateNo(Table& table, const std::string& no) {
-    return table.Locate("No", {Value(no)}, LocateOptions{.CaseInsensitive = true});
+// Reads the rows of an open table again, so it shows what the database holds
+// now (other programs share it); its filter, filtered state and current row
+// stay. A closed table stays closed: it reads its rows when it opens.
+void reloadKeepingPlace(Table& table) {
+    if (!table.Active())
+        return;
+    std::optional<int64_t> rowId;
+    if (table.RecNo() >= 0)
+        rowId = table.RowId();
+    table.Close();
+    table.Open();
+    if (!rowId || !table.GotoRowId(*rowId))
+        table.First();
 }
 
 } // namespace
@@ -74,11 +43,15 @@ std::string OrderFileReference(const std::string& ordersDir, const std::string& 
 }
 
 std::optional<double> FindRegisteredOrder(Table& orderList, const std::string& orderNo) {
-    RegistryTableScope scope(orderList);
-    if (!locateNo(orderList, orderNo)) {
+    Database& db = orderList.GetDatabase();
+    ShareRegistryDatabase(db);
+    const std::optional<int64_t> row = FindRegistryRowId(db, orderNo);
+    if (!row)
         return std::nullopt;
-    }
-    return orderList.AsFloat("RegDate");
+    Statement st(db, "SELECT \"RegDate\" FROM \"OrderLst\" WHERE rowid = ?1");
+    st.Bind(1, Value{*row});
+    st.Step();
+    return ValueAsFloat(FieldDef{}, st.Column(0));
 }
 
 std::string AlreadyRegisteredMessage(const std::string& orderNo, double regDate) {
@@ -88,26 +61,28 @@ std::string AlreadyRegisteredMessage(const std::string& orderNo, double regDate)
 
 void RegisterOrder(Table& orderList, const TkvfOrder& order, const std::string& savedNo,
                    const std::string& orderFile) {
-    RegistryTableScope scope(orderList);
     if (order.OrderNo.empty()) {
         throw KvfError("Заказ не имеет номера!\r\nДля учета заказа необходимо наличие номера.");
     }
-    const bool renumbered = !savedNo.empty() && !SameText(savedNo, order.OrderNo);
-    if ((renumbered && locateNo(orderList, savedNo)) || locateNo(orderList, order.OrderNo)) {
-        orderList.Edit();
-    } else {
-        orderList.Append();
+    Database& db = orderList.GetDatabase();
+    ShareRegistryDatabase(db);
+    {
+        // The record is chosen and written in one transaction: a number another
+        // program registered a moment ago is found, never registered twice.
+        Database::Transaction tx(db);
+        std::optional<int64_t> row;
+        if (!savedNo.empty() && !SameText(savedNo, order.OrderNo)) {
+            row = FindRegistryRowId(db, savedNo);
+        }
+        if (!row) {
+            row = FindRegistryRowId(db, order.OrderNo);
+        }
+        RegistryRow values = RegistryRowOf(order, order.Total());
+        values.OrderFile = orderFile;
+        WriteRegistryRow(db, values, row);
+        tx.Commit();
     }
-    orderList.SetValue("No", order.OrderNo);
-    orderList.SetValue("RegDate", order.RegDate);
-    orderList.SetValue("Customer", order.Customer);
-    orderList.SetValue("Phone", order.Phones);
-    orderList.SetValue("Object", order.ObjectName);
-    orderList.SetValue("Address", order.Address);
-    orderList.SetValue("Cost", order.Total().ToDouble());
-    orderList.SetValue("Currency", int64_t{order.CurrencyID});
-    orderList.SetValue("OrderFile", orderFile);
-    orderList.Post();
+    reloadKeepingPlace(orderList);
 }
 
 } // namespace kvf

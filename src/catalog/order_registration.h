@@ -1,8 +1,9 @@
 #pragma once
 // The order window's writes to the order registry table `OrderLst`: the
-// number check before a save and the registration of an open order. Both
-// leave the table as they found it: opened and closed again when it was
-// closed, its filter, filtered state and current row restored.
+// number check before a save and the registration of an open order. Other
+// programs share the registry database, so both read the database itself, not
+// the rows the table object loaded; after a registration an open table reads
+// its rows again, keeping its filter, filtered state and current row.
 
 #include <optional>
 #include <string>

@@ -52,22 +52,8 @@ std::string cleanBaseName(const std::string& file) {
 const char* const kOrderFields[] = {"RegDate", "Customer", "Phone", "Object", "Address", "Cost", "Currency"};
 
 std::vector<Value> orderValues(const TkvfOrder& order) {
-    return {order.RegDate,
-            order.Customer,
-            order.Phones,
-            order.ObjectName,
-            order.Address,
-            order.TotalWithNDS().ToDouble(),
-            static_cast<int64_t>(order.CurrencyID)};
-}
-
-// Whether a row's number equals `no` ignoring case; read inside the caller's transaction.
-bool numberRegistered(Database& db, const std::string& no) {
-    Statement st(db, "SELECT \"No\" FROM \"OrderLst\"");
-    while (st.Step())
-        if (SameText(text(st.Column(0)), no))
-            return true;
-    return false;
+    const RegistryRow r = RegistryRowOf(order, order.TotalWithNDS());
+    return {r.RegDate, r.Customer, r.Phone, r.Object, r.Address, r.Cost.ToDouble(), int64_t{r.Currency}};
 }
 
 std::string missingFileMessage(const std::string& no, const std::string& path) {
@@ -134,6 +120,43 @@ void ShareRegistryDatabase(Database& db) {
         sqlite3_busy_timeout(db.Handle(), kBusyTimeoutMs);
 }
 
+RegistryRow RegistryRowOf(const TkvfOrder& order, Money cost) {
+    RegistryRow row;
+    row.No = order.OrderNo;
+    row.RegDate = order.RegDate;
+    row.Customer = order.Customer;
+    row.Phone = order.Phones;
+    row.Object = order.ObjectName;
+    row.Address = order.Address;
+    row.Cost = cost;
+    row.Currency = order.CurrencyID;
+    return row;
+}
+
+std::optional<int64_t> FindRegistryRowId(Database& db, const std::string& no) {
+    Statement st(db, "SELECT rowid, \"No\" FROM \"OrderLst\" ORDER BY rowid");
+    while (st.Step())
+        if (SameText(text(st.Column(1)), no))
+            return st.ColumnInt(0);
+    return std::nullopt;
+}
+
+void WriteRegistryRow(Database& db, const RegistryRow& row, std::optional<int64_t> rowId) {
+    Statement st(db, rowId ? "UPDATE \"OrderLst\" SET \"No\" = ?1, \"RegDate\" = ?2, \"Customer\" = ?3, "
+                             "\"Phone\" = ?4, \"Object\" = ?5, \"Address\" = ?6, \"Cost\" = ?7, "
+                             "\"Currency\" = ?8, \"OrderFile\" = ?9 WHERE rowid = ?10"
+                           : "INSERT INTO \"OrderLst\" (\"No\", \"RegDate\", \"Customer\", \"Phone\", "
+                             "\"Object\", \"Address\", \"Cost\", \"Currency\", \"OrderFile\") "
+                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    const Value values[] = {row.No,      row.RegDate,         row.Customer,          row.Phone,    row.Object,
+                            row.Address, row.Cost.ToDouble(), int64_t{row.Currency}, row.OrderFile};
+    for (size_t i = 0; i < std::size(values); ++i)
+        st.Bind(static_cast<int>(i) + 1, values[i]);
+    if (rowId)
+        st.Bind(10, Value{*rowId});
+    st.Step();
+}
+
 std::vector<RegistryRow> ReadRegistryRows(Database& db) {
     Table table("T_OrderList", db, "OrderLst");
     table.Open();
@@ -175,22 +198,15 @@ RegisterResult RegisterOrderFiles(Database& db, const std::vector<std::string>& 
         }
         try {
             Database::Transaction tx(db);
-            if (numberRegistered(db, order.OrderNo)) {
+            if (FindRegistryRowId(db, order.OrderNo)) {
                 prompter.Error("Загружаемый заказ № " + order.OrderNo +
                                " уже существует\r\nв реестре заказов, Вы можете только\r\nобновить данные!");
                 ++result.Refused;
                 continue;
             }
-            Statement st(
-                db, "INSERT INTO \"OrderLst\" (\"No\", \"RegDate\", \"Customer\", \"Phone\", \"Object\", "
-                    "\"Address\", \"Cost\", \"Currency\", \"OrderFile\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
-                    "?7, ?8, ?9)");
-            st.Bind(1, Value{order.OrderNo});
-            const std::vector<Value> values = orderValues(order);
-            for (size_t i = 0; i < values.size(); ++i)
-                st.Bind(static_cast<int>(i) + 2, values[i]);
-            st.Bind(9, Value{StoredOrderFile(ordersFolder, file)});
-            st.Step();
+            RegistryRow row = RegistryRowOf(order, order.TotalWithNDS());
+            row.OrderFile = StoredOrderFile(ordersFolder, file);
+            WriteRegistryRow(db, row, std::nullopt);
             tx.Commit();
             ++result.Added;
         } catch (const std::exception& e) {

@@ -11,6 +11,8 @@
 
 #include "base/money.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ namespace kvf {
 class Database;
 class Prompter;
 class Table;
+class TkvfOrder;
 
 // The folders the registry works with; Recycled or Archive empty: not configured.
 struct RegistryFolders {
@@ -53,6 +56,17 @@ std::string OrderFileOnDisk(const std::string& ordersFolder, const std::string& 
 void OpenRegistryDatabase(Database& db, const std::string& folder);
 // Makes an open registry database wait for other programs' transactions.
 void ShareRegistryDatabase(Database& db);
+
+// The row of an order: its number, date, customer, phones, object, address
+// and currency, with `cost`; no order file and no note.
+RegistryRow RegistryRowOf(const TkvfOrder& order, Money cost);
+
+// Inside the caller's transaction: the rowid of the first row, in stored
+// order, whose number equals `no` ignoring case; nothing when none does.
+std::optional<int64_t> FindRegistryRowId(Database& db, const std::string& no);
+// Inside the caller's transaction: writes every field of `row` but the note
+// over the row `rowId`, or appends it as a new row when there is none.
+void WriteRegistryRow(Database& db, const RegistryRow& row, std::optional<int64_t> rowId);
 
 // Every row in the order of the number (the table's primary order).
 std::vector<RegistryRow> ReadRegistryRows(Database& db);

@@ -99,6 +99,24 @@ TEST_F(OrderRegistrationTest, AnOpenTableKeepsItsFilterAndRow) {
     table.Close();
 }
 
+// Another program registers through its own connection after this one has
+// loaded the table: its row is found, never registered a second time.
+TEST_F(OrderRegistrationTest, ANumberAnotherProgramRegisteredMeanwhileIsUpdated) {
+    Rows("('A', 45000, 'a', '%A')");
+    Table& table = dm_.T_OrderList;
+    table.Open();
+    {
+        Database other("other", DatabaseKind::Registry);
+        other.Open(dm_.DB_Registry.Folder());
+        other.Exec("INSERT INTO OrderLst (No, RegDate, Customer, OrderFile) VALUES ('B', 45001, 'b', '%B')");
+    }
+    EXPECT_EQ(std::optional<double>(45001), FindRegisteredOrder(table, "b"));
+    RegisterOrder(table, *Order("b", "mine"), "", "%MINE");
+    EXPECT_EQ((std::vector<std::string>{"A a %A", "b mine %MINE"}), Records());
+    EXPECT_EQ(2, table.RecordCount()) << "the open table shows the database's rows";
+    table.Close();
+}
+
 TEST_F(OrderRegistrationTest, AnOrderWithoutANumberIsNotRegistered) {
     try {
         RegisterOrder(dm_.T_OrderList, *Order("", "x"), "", "");
