@@ -8,16 +8,12 @@
 // total, difference and the positions with errors, separated by tabs. With
 // --fail-on-change the exit status is 3 when anything differs.
 
-#include "base/error.h"
-#include "base/text.h"
 #include "catalog/tdm.h"
 #include "cli/args.h"
 #include "cli/catalog_folder.h"
-#include "cli/cli_prompter.h"
 #include "cli/commands.h"
 #include "cli/compare_json.h"
-#include "config/paths.h"
-#include "config/registry.h"
+#include "cli/settings_run.h"
 #include "engine/registry_compare.h"
 
 #include <nlohmann/json.hpp>
@@ -31,27 +27,6 @@ namespace kvf::cli {
 namespace {
 
 using nlohmann::ordered_json;
-
-struct ConfigurationFolders {
-    std::string Catalog;
-    std::string Server;
-};
-
-// The catalog and server folders of the configuration `name`, else of the one offered first.
-ConfigurationFolders configurationFolders(const std::optional<std::string>& name) {
-    Registry registry(Registry::DefaultFileName());
-    const TkvfConfigurations configurations = ReadConfigurations(registry);
-    std::string chosen = name ? std::string() : configurations.Preset();
-    for (const std::string& stored : configurations.Names)
-        if (name && SameText(stored, *name))
-            chosen = stored;
-    if (chosen.empty() || !registry.OpenKey(ConfigurationsKey + "\\" + chosen, false))
-        throw KvfError(name ? "Ошибка открытия конфигурации " + *name +
-                                  "!\r\nУказанная конфигурация не числиться в списке."
-                            : "no database configuration: add one with kvf config add");
-    return {StoredFolder(registry.ReadString("KVFCatalogDir")),
-            StoredFolder(registry.ReadString("KVFServerName"))};
-}
 
 ordered_json orderJson(const OrderComparison& order) {
     ordered_json positions = ordered_json::array();
@@ -91,25 +66,27 @@ int RunRegistryCompare(const std::vector<std::string>& words, std::ostream& out,
     const std::optional<std::string> against = args.Option("against");
     if (!against)
         throw UsageError{"missing --against NEW_DIR"};
-    CliPrompter prompter(err, args.Switch("yes"));
-
-    const ConfigurationFolders folders = configurationFolders(args.Option("config"));
+    // The comparison needs the configuration's folders, not its settings.
+    SettingsRun run(err, args.Switch("yes"));
+    if (!run.ChooseConfiguration(args))
+        return 1;
+    const TkvfPaths& paths = run.paths;
     TDM current;
     TDM candidate;
-    if (!OpenCatalogFolder(folders.Catalog, current, prompter, err) ||
-        !OpenCatalogFolder(against, candidate, prompter, err))
+    if (!OpenCatalogFolder(paths.CatalogDir, current, run.prompter, err) ||
+        !OpenCatalogFolder(against, candidate, run.prompter, err))
         return 1;
-    const std::string registryDir = folders.Server.empty() ? std::string() : folders.Server + "/Registry";
-    if (!std::filesystem::is_regular_file(std::filesystem::path(registryDir) /
+    if (paths.RegistryDir.empty() ||
+        !std::filesystem::is_regular_file(std::filesystem::path(paths.RegistryDir) /
                                           DatabaseFileName(DatabaseKind::Registry))) {
-        err << "no order registry in " << registryDir << "\n";
+        err << "no order registry in " << paths.RegistryDir << "\n";
         return 1;
     }
-    current.DB_Registry.Open(registryDir, false);
+    current.DB_Registry.Open(paths.RegistryDir, false);
     current.T_OrderList.Open();
 
     const std::vector<OrderComparison> orders =
-        CompareRegistry(current, candidate, folders.Server + "/Orders", prompter, args.Switch("debug"));
+        CompareRegistry(current, candidate, paths.OrdersDir, run.prompter, args.Switch("debug"));
     if (args.Switch("text")) {
         for (const OrderComparison& order : orders)
             writeSummary(out, order);

@@ -17,7 +17,7 @@ TempFolderGuard::~TempFolderGuard() {
     }
 }
 
-bool SettingsRun::Start(const Args& args) {
+bool SettingsRun::ChooseConfiguration(const Args& args) {
     if (registry.KeyExists(ConfigurationsKey)) {
         registry.OpenKey(ConfigurationsKey, false);
         lastTempDir = registry.ReadString("KVFLastTempDir");
@@ -27,7 +27,11 @@ bool SettingsRun::Start(const Args& args) {
     const std::optional<std::string> name = args.Option("config");
     const bool chosen = name ? paths.OpenConfiguration(*name, registry, prompter, DefaultTempBase(), random)
                              : paths.ChooseConfiguration(registry, prompter, DefaultTempBase(), random);
-    if (!chosen) {
+    return chosen;
+}
+
+bool SettingsRun::Start(const Args& args) {
+    if (!ChooseConfiguration(args)) {
         return false;
     }
     setup.emplace(paths, registry, prompter);

@@ -44,8 +44,11 @@ struct TempFolderGuard {
 struct SettingsRun {
     // `yes` answers the questions of the command's operations OK/Yes.
     explicit SettingsRun(std::ostream& err, bool yes = false) : prompter(err, yes) {}
-    // False (its messages shown) when no configuration could be chosen or the
-    // settings file is missing.
+    // Chooses the configuration and derives its folders, as far as `paths`;
+    // false (its messages shown) when none could be chosen.
+    bool ChooseConfiguration(const Args& args);
+    // ChooseConfiguration, then the settings object; false (its messages
+    // shown) when no configuration could be chosen or the settings file is missing.
     bool Start(const Args& args);
 
     Registry registry{Registry::DefaultFileName()};

@@ -155,7 +155,7 @@ TEST_F(CmdRegistry, TwoProgramsRegisteringAtOnceLoseNoRow) {
     }
     fs::remove_all(inst.home.Path("srv/Registry"));
     fs::create_directories(inst.home.Path("srv/Registry"));
-    const std::string kvf = KVF_CLI_EXE;
+    const std::string kvf = KVF_CLI;
     const std::string command = "'" + kvf + "' registry add" + lists[0] + " & first=$!; '" + kvf +
                                 "' registry add" + lists[1] + " & second=$!; wait $first && wait $second";
     ASSERT_EQ(0, std::system(command.c_str()));
@@ -185,7 +185,7 @@ TEST_F(CmdRegistry, TwoProgramsDeletingAtOnceLoseNoFile) {
     std::vector<std::string> add = {"registry", "add"};
     add.insert(add.end(), files.begin(), files.end());
     ASSERT_EQ(0, run(add).status);
-    const std::string kvf = KVF_CLI_EXE;
+    const std::string kvf = KVF_CLI;
     const std::string command = "'" + kvf + "' registry delete --yes" + numbers[0] + " & first=$!; '" + kvf +
                                 "' registry delete --yes" + numbers[1] +
                                 " & second=$!; wait $first && wait $second";
