@@ -48,6 +48,8 @@ TFirmInfoDlg::TFirmInfoDlg(TkvfSetup& setup, Prompter& prompter, QWidget* parent
     for (const Row& row : rows) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(row.name);
+        // Wide enough for a full address or bank account line.
+        edit->setMinimumWidth(340);
         fields_.push_back({edit, row.member});
         if (std::string(row.name) == "LogoEdit") {
             auto* line = new QHBoxLayout;
