@@ -98,19 +98,21 @@ std::vector<int> OfferedGroups(TFurnPart part, bool door) {
 }
 
 std::vector<int> OfferedLockGroups(bool door, int handleGroup) {
-    const auto own = std::find_if(std::begin(HandleLocks), std::end(HandleLocks),
-                                  [&](const HandleLock& h) { return h.HandleGroup == handleGroup; });
-    if (own == std::end(HandleLocks))
+    const auto handleOf = [](int lockGroup) {
+        for (const HandleLock& pair : HandleLocks)
+            if (pair.LockGroup == lockGroup)
+                return pair.HandleGroup;
+        return 0;
+    };
+    const bool handleHasOwnLock =
+        std::any_of(std::begin(HandleLocks), std::end(HandleLocks),
+                    [&](const HandleLock& pair) { return pair.HandleGroup == handleGroup; });
+    if (!handleHasOwnLock)
         return OfferedGroups(TFurnPart::Lock, door);
     std::vector<int> groups;
-    for (int group : OfferedGroups(TFurnPart::Lock, true)) {
-        const bool anotherHandles =
-            std::any_of(std::begin(HandleLocks), std::end(HandleLocks), [&](const HandleLock& h) {
-                return h.LockGroup == group && h.HandleGroup != handleGroup;
-            });
-        if (!anotherHandles)
+    for (int group : OfferedGroups(TFurnPart::Lock, true))
+        if (handleOf(group) == 0 || handleOf(group) == handleGroup)
             groups.push_back(group);
-    }
     return groups;
 }
 
