@@ -3,6 +3,7 @@
 #include "base/expression.h"
 #include "base/number_format.h"
 #include "base/text.h"
+#include "catalog/complect_groups.h"
 #include "catalog/tdm.h"
 #include "model/flugel.h"
 
@@ -384,7 +385,7 @@ private:
             const std::string key = frnComp_.Key(r, {"ID"});
             const int64_t group = frnComp_.Int(r, "Group");
             // Only main complects are offered by their side rules.
-            if ((group == 10 || group == 11 || group == 12) && !sideCount_.count(id))
+            if (IsMainComplectGroup(static_cast<int>(group)) && !sideCount_.count(id))
                 Report(frnComp_, key,
                        "у комплекта нет правил сторон в FrnSide, он не подходит ни к одной створке");
             const std::string symmetric = frnComp_.Text(r, "SymmetricID");

@@ -24,6 +24,7 @@
 
 #include "base/error.h"
 #include "catalog/catalog_lookups.h"
+#include "catalog/complect_groups.h"
 #include "catalog/table.h"
 #include "catalog/tdm.h"
 #include "cli/args.h"
@@ -75,72 +76,28 @@ struct ComplectRow {
     bool Use = false;
 };
 
-bool IsMain(int group) {
-    return group == 10 || group == 11 || group == 12;
-}
-bool IsDoor(int group) {
-    return group == 11;
-}
-
-// Slot of an optional part by its group (1 handle, 2 hinge, 3 lock, 4
-// cylinder, 5 drive, 6 latch); -1 for a main complect or an unknown group.
-int SlotOfGroup(int group) {
-    if (group >= 20 && group <= 22)
-        return 2;
-    if (group >= 30 && group <= 34)
-        return 1;
-    if (group >= 40 && group <= 44)
-        return 3;
-    if (group == 45)
-        return 4;
-    if (group == 46)
-        return 6;
-    if (group == 50)
-        return 5;
-    return -1;
-}
-
-// Whether a part of `group` is offered on a window (door) sash; a drive
-// belongs to a window, a cylinder and a latch to a door.
-bool PartFits(int group, bool door) {
-    switch (group) {
-    case 20:
-    case 30:
-    case 40:
-    case 50:
-        return !door;
-    case 21:
-    case 31:
-    case 33:
-    case 34:
-    case 41:
-    case 43:
-    case 44:
-    case 45:
-    case 46:
-        return door;
-    default:
-        return true;
-    }
-}
-
-std::string& PartOfSlot(TkvfFurnChoice& choice, int slot) {
-    switch (slot) {
-    case 1:
+std::string& PartOf(TkvfFurnChoice& choice, TFurnPart part) {
+    switch (part) {
+    case TFurnPart::Handle:
         return choice.HandlePart;
-    case 2:
+    case TFurnPart::Hinge:
         return choice.Hinge;
-    case 3:
+    case TFurnPart::Lock:
         return choice.Lock;
-    case 4:
+    case TFurnPart::Cylinder:
         return choice.Cylinder;
-    case 5:
+    case TFurnPart::Drive:
         return choice.Drive;
-    case 6:
+    case TFurnPart::Latch:
         return choice.Latch;
-    default:
-        return choice.Complect;
+    case TFurnPart::Complect:
+        break;
     }
+    return choice.Complect;
+}
+
+bool IsDoorComplect(int group) {
+    return SashKindOfGroup(group) == TSashKind::Door;
 }
 
 std::optional<int> AsInteger(const std::string& text) {
@@ -149,33 +106,6 @@ std::optional<int> AsInteger(const std::string& text) {
     if (ec != std::errc() || ptr != text.data() + text.size())
         return std::nullopt;
     return value;
-}
-
-// Position layouts: a single sash, or a pair whose main sash is the left one
-// (ConstrType 0: sub-groups 11 and 22-24) or the right one (1: 21 and 12-14).
-struct Layout {
-    std::uint8_t ConstrType = 2;
-    bool SweptIsLeft = true;
-    bool SweptIsMain = true;
-};
-
-Layout LayoutOf(int subGroup) {
-    switch (subGroup) {
-    case 11:
-        return {0, true, true};
-    case 22:
-    case 23:
-    case 24:
-        return {0, false, false};
-    case 21:
-        return {1, false, true};
-    case 12:
-    case 13:
-    case 14:
-        return {1, true, false};
-    default:
-        return {};
-    }
 }
 
 class Sweep {
@@ -254,11 +184,12 @@ private:
         return static_cast<int>(slice.AsInteger("ID"));
     }
 
-    // The first part of a slot the fittings dialog offers for the system.
-    std::string FirstPart(int slot, bool door, const System& system) {
+    // The first part of its kind the fittings dialog offers for the system.
+    std::string FirstPart(TFurnPart part, bool door, const System& system) {
+        const std::vector<int> offered = OfferedGroups(part, door);
         for (const ComplectRow& row : complects_) {
             const int g = row.CommonGrp;
-            if (row.Use && SlotOfGroup(row.Group) == slot && PartFits(row.Group, door) &&
+            if (row.Use && std::find(offered.begin(), offered.end(), row.Group) != offered.end() &&
                 (g == 0 || g == system.Group || g == system.Group / 100 * 100))
                 return row.ID;
         }
@@ -275,8 +206,9 @@ private:
     // The first main complect of the kind a part fits on and of the part's family.
     const ComplectRow* HostFor(const ComplectRow& part) const {
         for (const ComplectRow& row : complects_) {
-            const bool door = IsDoor(row.Group);
-            if (IsMain(row.Group) && row.Use && row.SubGroup == 0 && PartFits(part.Group, door) &&
+            const bool door = IsDoorComplect(row.Group);
+            if (IsMainComplectGroup(row.Group) && row.Use && row.SubGroup == 0 &&
+                GroupFitsSash(part.Group, door) &&
                 (part.CommonGrp == 0 || part.CommonGrp == row.CommonGrp ||
                  part.CommonGrp / 100 * 100 == row.CommonGrp))
                 return &row;
@@ -285,22 +217,25 @@ private:
     }
 
     // The main complect of the other sash of a pair for a secondary complect.
-    const ComplectRow* PartnerFor(const ComplectRow& secondary, const Layout& layout) const {
-        const int wanted = layout.ConstrType == 0 ? 11 : 21;
-        for (const ComplectRow& row : complects_)
-            if (row.SubGroup == wanted && row.CommonGrp == secondary.CommonGrp)
+    const ComplectRow* PartnerFor(const ComplectRow& secondary, const TSubGroupLayout& layout) const {
+        for (const ComplectRow& row : complects_) {
+            const TSubGroupLayout rowLayout = SubGroupLayout(row.SubGroup);
+            if (rowLayout.ConstrType == layout.ConstrType && rowLayout.Main &&
+                row.CommonGrp == secondary.CommonGrp)
                 return &row;
+        }
         return nullptr;
     }
 
-    // "slot=value" lines of the default property values of a part's key.
-    void AddDefaultProperties(std::vector<std::string>& lines, int slot, const std::string& id) {
+    // "part=value" lines of the default property values of a part's key.
+    void AddDefaultProperties(std::vector<std::string>& lines, TFurnPart part, const std::string& id) {
         const ComplectRow* row = FindComplect(id);
         if (row == nullptr || row->PropKey == 0)
             return;
         FilterScope filter(dm_.T_FrnProp, "PropKey = " + std::to_string(row->PropKey) + " and Default = 1");
         for (dm_.T_FrnProp.First(); !dm_.T_FrnProp.Eof(); dm_.T_FrnProp.Next())
-            lines.push_back(std::to_string(slot) + "=" + std::to_string(dm_.T_FrnProp.AsInteger("ID")));
+            lines.push_back(std::to_string(static_cast<int>(part)) + "=" +
+                            std::to_string(dm_.T_FrnProp.AsInteger("ID")));
     }
 
     // A secondary sash of a pair has no handle of its own.
@@ -309,21 +244,20 @@ private:
         TkvfFurnChoice choice;
         choice.Complect = main.ID;
         choice.Dorn = dorn;
-        const bool door = IsDoor(main.Group);
+        const bool door = IsDoorComplect(main.Group);
         if (withHandle)
-            choice.HandlePart = FirstPart(1, door, system);
-        choice.Hinge = FirstPart(2, door, system);
+            choice.HandlePart = FirstPart(TFurnPart::Handle, door, system);
+        choice.Hinge = FirstPart(TFurnPart::Hinge, door, system);
+        // A part of a group of no part takes the complect's place.
         if (part != nullptr)
-            PartOfSlot(choice, SlotOfGroup(part->Group)) = part->ID;
-        for (int slot = 0; slot <= 6; ++slot) {
-            const std::string& id = slot == 0 ? choice.Complect : PartOfSlot(choice, slot);
+            PartOf(choice, PartOfGroup(part->Group).value_or(TFurnPart::Complect)) = part->ID;
+        for (TFurnPart each : FurnParts) {
+            const std::string& id = PartOf(choice, each);
             if (!id.empty())
-                AddDefaultProperties(choice.Properties, slot, id);
+                AddDefaultProperties(choice.Properties, each, id);
         }
         return choice;
     }
-
-    enum class Shape { Rectangle, Arch, Trapezium };
 
     struct Range {
         int Min = 0;
@@ -348,29 +282,32 @@ private:
     };
 
     // Builds the swept sash (and its neighbour in a pair) at a size.
-    void Build(TkvfConstruction& position, Shape shape, const Layout& layout, const Size& size,
+    // `shape` of a single sash: the rectangle, the arch or the trapezium with its left side lower.
+    void Build(TkvfConstruction& position, TShapeCode shape, const TSubGroupLayout& layout, const Size& size,
                int otherWidth, int dorn) {
         TkvfShapeSizes sizes;
         sizes.H = size.Height;
-        position.ConstrType = layout.ConstrType;
+        position.ConstrType = AsByte(layout.ConstrType);
         position.LeftFlugel.ClearOutline();
         position.RightFlugel.ClearOutline();
-        if (layout.ConstrType != 2) {
-            sizes.X = layout.SweptIsLeft ? size.Width : otherWidth;
-            sizes.Y = layout.SweptIsLeft ? otherWidth : size.Width;
+        if (layout.ConstrType != TConstrType::Single) {
+            const bool sweptIsLeft = layout.Sash == 1;
+            sizes.X = sweptIsLeft ? size.Width : otherWidth;
+            sizes.Y = sweptIsLeft ? otherWidth : size.Width;
             sizes.B = sizes.X + sizes.Y;
-            sizes.Shape = layout.ConstrType == 0 ? 2 : 1;
-        } else if (shape == Shape::Arch) {
+            sizes.Shape = AsByte(layout.ConstrType == TConstrType::PairLeftMain ? TShapeCode::PairLeftMain
+                                                                                : TShapeCode::PairRightMain);
+        } else if (shape == TShapeCode::Arch) {
             const double w = size.Width;
             const double rise = size.Semicircle ? w / 2 : w / 4;
             sizes.B = w;
-            sizes.Shape = 7;
+            sizes.Shape = AsByte(shape);
             sizes.X = rise;
             sizes.H = size.Height + rise;
             sizes.R1 = sizes.R2 = static_cast<float>((w * w / 4 + rise * rise) / (2 * rise));
-        } else if (shape == Shape::Trapezium) {
+        } else if (shape == TShapeCode::TrapeziumLeftLow) {
             sizes.B = size.Width;
-            sizes.Shape = 3;
+            sizes.Shape = AsByte(shape);
             sizes.X = size.Height - size.Width / 2.0;
         } else {
             sizes.B = size.Width;
@@ -381,7 +318,7 @@ private:
     bool SweepComplect(const ComplectRow& complect) {
         const ComplectRow* host = &complect;
         const ComplectRow* part = nullptr;
-        if (!IsMain(complect.Group)) {
+        if (!IsMainComplectGroup(complect.Group)) {
             host = HostFor(complect);
             part = &complect;
             if (host == nullptr) {
@@ -400,19 +337,19 @@ private:
             out_ << complect.ID << ": no fittings system in use for group " << host->CommonGrp << "\n";
             return false;
         }
-        const Layout layout = LayoutOf(host->SubGroup);
-        const ComplectRow* partner = layout.SweptIsMain ? nullptr : PartnerFor(*host, layout);
-        if (layout.ConstrType != 2 && !layout.SweptIsMain && partner == nullptr) {
+        const TSubGroupLayout layout = SubGroupLayout(host->SubGroup);
+        const ComplectRow* partner = layout.Main ? nullptr : PartnerFor(*host, layout);
+        if (layout.ConstrType != TConstrType::Single && !layout.Main && partner == nullptr) {
             out_ << complect.ID << ": no main complect for the other sash of the pair\n";
             return false;
         }
 
-        Shape shape = Shape::Rectangle;
+        TShapeCode shape = TShapeCode::Rectangle;
         if (rules[1].MinRadius > 0)
-            shape = Shape::Arch;
+            shape = TShapeCode::Arch;
         else if (rules[1].MinAngle > 90)
-            shape = Shape::Trapezium;
-        const bool door = IsDoor(host->Group);
+            shape = TShapeCode::TrapeziumLeftLow;
+        const bool door = IsDoorComplect(host->Group);
         const int dorn = ListCode(dm_.T_DornList, door);
         const int falz = ListCode(dm_.T_FalzList, false);
         const int stulp = ListCode(dm_.T_StulpList, false);
@@ -420,21 +357,22 @@ private:
         const std::string profSys = StrikeSystemFor(*system);
 
         const Range widths = Common(rules[1], rules[3]);
-        const Range heights = shape == Shape::Trapezium ? Range{rules[2].MinSize, rules[2].MaxSize}
-                                                        : Common(rules[0], rules[2]);
+        const Range heights = shape == TShapeCode::TrapeziumLeftLow
+                                  ? Range{rules[2].MinSize, rules[2].MaxSize}
+                                  : Common(rules[0], rules[2]);
         std::vector<Size> grid;
         for (int w : Grid(widths))
             for (int h : Grid(heights))
                 for (bool semicircle : {true, false}) {
-                    if (shape == Shape::Arch ? (semicircle ? !rules[1].FullRadius : !rules[1].HalfRadius)
-                                             : !semicircle)
+                    if (shape == TShapeCode::Arch ? (semicircle ? !rules[1].FullRadius : !rules[1].HalfRadius)
+                                                  : !semicircle)
                         continue;
                     const bool inside =
                         w >= widths.Min && w <= widths.Max && h >= heights.Min && h <= heights.Max;
                     grid.push_back({w, h, semicircle, inside});
                 }
 
-        TkvfFurnChoice swept = ChoiceFor(*host, *system, dorn, part, layout.SweptIsMain);
+        TkvfFurnChoice swept = ChoiceFor(*host, *system, dorn, part, layout.Main);
         TkvfFurnChoice other;
         Range otherWidths;
         if (partner != nullptr) {
@@ -457,12 +395,12 @@ private:
             TkvfConstruction& position = order.AddPosition();
             const int otherWidth =
                 partner != nullptr ? std::clamp(size.Width, otherWidths.Min, otherWidths.Max) : size.Width;
-            if (shape == Shape::Trapezium && size.Height - size.Width / 2 < 1) {
+            if (shape == TShapeCode::TrapeziumLeftLow && size.Height - size.Width / 2 < 1) {
                 ++refused; // no room for the left side
                 continue;
             }
             Build(position, shape, layout, size, otherWidth, dorn);
-            TkvfFlugel& sash = layout.SweptIsLeft ? position.LeftFlugel : position.RightFlugel;
+            TkvfFlugel& sash = layout.Sash == 1 ? position.LeftFlugel : position.RightFlugel;
             if (!lookups_.ComplectFitsSash(sash, host->ID)) {
                 ++refused;
                 continue;
@@ -472,8 +410,8 @@ private:
                 continue;
             }
             ++computed;
-            const TkvfFurnChoice& left = layout.SweptIsLeft ? swept : other;
-            const TkvfFurnChoice& right = layout.SweptIsLeft ? other : swept;
+            const TkvfFurnChoice& left = layout.Sash == 1 ? swept : other;
+            const TkvfFurnChoice& right = layout.Sash == 1 ? other : swept;
             try {
                 position.SetFurn(lookups_, engine_, system->ID, profSys, system->BaseColor, falz, stulp, open,
                                  70, 70, left, right);

@@ -27,7 +27,7 @@ void buildFromOptions(const Args& args, TkvfConstruction& construction) {
     if (!shape || !width || !height) {
         throw UsageError{"--shape, --width and --height are required"};
     }
-    if (*shape < 0 || *shape > 7) {
+    if (*shape < 0 || *shape >= ShapeCount) {
         throw UsageError{"--shape wants a shape index from 0 to 7"};
     }
     std::optional<double> x = args.NumberOption("x");
@@ -38,9 +38,9 @@ void buildFromOptions(const Args& args, TkvfConstruction& construction) {
         throw UsageError{"--dorn is out of range"};
     }
 
-    switch (*shape) {
-    case 1:
-    case 2:
+    switch (static_cast<TShapeCode>(*shape)) {
+    case TShapeCode::PairRightMain:
+    case TShapeCode::PairLeftMain:
         if (!x) {
             x = static_cast<double>(static_cast<long long>(*width) / 2);
         }
@@ -48,13 +48,13 @@ void buildFromOptions(const Args& args, TkvfConstruction& construction) {
             y = *width - *x;
         }
         break;
-    case 3:
-    case 4:
+    case TShapeCode::TrapeziumLeftLow:
+    case TShapeCode::TrapeziumRightLow:
         if (!x) {
             x = static_cast<double>(static_cast<long long>(*height) / 2);
         }
         break;
-    case 7:
+    case TShapeCode::Arch:
         if (x && *x > *width / 2) {
             x = *width / 2;
         }

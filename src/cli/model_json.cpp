@@ -85,8 +85,9 @@ ordered_json ConstructionToJson(const TkvfConstruction& construction) {
     json["Size"] = pointJson(width, height);
     json["LeftFlugel"] = FlugelToJson(construction.LeftFlugel);
     // A single-sash position keeps an empty second sash, shown as the order's dump shows it.
-    json["RightFlugel"] = construction.ConstrType == 2 ? SashRecordToJson(construction.RightFlugel)
-                                                       : FlugelToJson(construction.RightFlugel);
+    json["RightFlugel"] = construction.ConstrType == TConstrType::Single
+                              ? SashRecordToJson(construction.RightFlugel)
+                              : FlugelToJson(construction.RightFlugel);
     return json;
 }
 

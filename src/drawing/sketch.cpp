@@ -50,7 +50,7 @@ void Draw(Canvas& canvas, const TkvfConstruction& construction, int left, int to
     canvas.SetOrigin(AddPoints(origin, {left + offX, top + offY}));
     setPenWidth(canvas, 3);
     Draw(canvas, construction.LeftFlugel, 10 * s);
-    if (construction.ConstrType != 2) {
+    if (construction.ConstrType != TConstrType::Single) {
         Draw(canvas, construction.RightFlugel, 10 * s);
     }
     grid.Draw(s);

@@ -247,7 +247,8 @@ bool FittingsEngine::compute(TkvfFurnComp& comp, TkvfConstruction& construction,
     values.Sash = sash;
     values.Comp = &comp;
     values.Trace = trace;
-    if (construction.ConstrType == 0 || construction.ConstrType == 1)
+    if (construction.ConstrType == TConstrType::PairLeftMain ||
+        construction.ConstrType == TConstrType::PairRightMain)
         values.Adjacent = sash->OtherFlugel();
 
     FittingParams& params = values.Params;
@@ -260,7 +261,9 @@ bool FittingsEngine::compute(TkvfFurnComp& comp, TkvfConstruction& construction,
     params.FalzPos = falz.FalzPos;
     params.DornMass = lookups.GetDornMass(sash->Dorn, true);
     params.OpenType = lookups.GetOpenType(construction.OpenType, true);
-    values.StulpType = construction.ConstrType == 2 ? 6 : lookups.GetStulpType(construction.StulpType, true);
+    values.StulpType = construction.ConstrType == TConstrType::Single
+                           ? 6
+                           : lookups.GetStulpType(construction.StulpType, true);
     std::int32_t width = 0;
     std::int32_t height = 0;
     sash->GetSize(width, height);

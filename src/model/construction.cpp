@@ -22,7 +22,7 @@ void TkvfConstruction::SetShape(const TkvfShapeSizes& sizes, std::int32_t dorn) 
     tenths.R1 = sizes.R1 * 10.0f;
     tenths.R2 = sizes.R2 * 10.0f;
 
-    if (ConstrType == 2) {
+    if (ConstrType == TConstrType::Single) {
         LeftFlugel.BuildFromShape(tenths, 0);
         LeftFlugel.Dorn = dorn;
         RightFlugel.ClearOutline();
@@ -44,7 +44,7 @@ void TkvfConstruction::SetShape(const TkvfShapeSizes& sizes, std::int32_t dorn) 
 
 void TkvfConstruction::GetSize(std::int32_t& width, std::int32_t& height) const {
     LeftFlugel.GetSize(width, height);
-    if (ConstrType != 2) {
+    if (ConstrType != TConstrType::Single) {
         std::int32_t rightWidth = 0;
         std::int32_t rightHeight = 0;
         RightFlugel.GetSize(rightWidth, rightHeight);

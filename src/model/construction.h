@@ -22,13 +22,16 @@ public:
     TkvfConstruction& operator=(const TkvfConstruction&) = delete;
 
     // Builds the outline from sizes in millimetres: the left sash for a single
-    // sash (ConstrType 2), otherwise a left sash X wide and a right sash Y wide
+    // sash (TConstrType::Single), otherwise a left sash X wide and a right sash Y wide
     // beside it; every sash built gets the backset `dorn`.
     void SetShape(const TkvfShapeSizes& sizes, std::int32_t dorn);
 
     // In millimetres: the left sash's size for a single sash; for a pair the sum
     // of both widths and the left sash's height.
     void GetSize(std::int32_t& width, std::int32_t& height) const;
+
+    // Whether the position takes door fittings rather than window fittings.
+    bool IsDoor() const { return ObjectType != 0; }
 
     // Copies through a typed stream loaded with the current version; errors
     // are raised again as "Ошибка копирования позиции!\r\n(%s)".
@@ -89,7 +92,7 @@ public:
     std::string No;
     std::string Name;
     std::int32_t Number = 0;
-    // 0 window, 1 door with threshold.
+    // 0 window, 1 door with threshold; any type but a window takes door fittings (IsDoor).
     std::uint8_t ObjectType = 0;
     std::string FurnSys;
     std::string ProfSys;
@@ -101,8 +104,8 @@ public:
     float Thickness = 0;
     std::vector<std::string> Note;
     Money Cost;
-    // 0 a pair with the left sash main, 1 a pair with the right sash main, 2 a single sash.
-    std::uint8_t ConstrType = 2;
+    // A TConstrType: 0 a pair with the left sash main, 1 a pair with the right sash main, 2 a single sash.
+    std::uint8_t ConstrType = AsByte(TConstrType::Single);
     TkvfFlugel LeftFlugel{this};
     TkvfFlugel RightFlugel{this};
     TkvfOrder* Order = nullptr;

@@ -18,10 +18,10 @@ void TkvfConstruction::SetFurn(ModelCatalog& catalog, CompositionPass& pass, con
     ProfWidth = profWidth;
     Thickness = thickness;
     // The main sash first, so that the secondary one is judged against its new system.
-    if (ConstrType == 2) {
+    if (ConstrType == TConstrType::Single) {
         LeftFlugel.SetFurn(catalog, pass, FurnSys, ProfSys, Color, left);
         ClearFurnOf(2);
-    } else if (ConstrType == 1) {
+    } else if (ConstrType == TConstrType::PairRightMain) {
         RightFlugel.SetFurn(catalog, pass, FurnSys, ProfSys, Color, right);
         LeftFlugel.SetFurn(catalog, pass, FurnSys, ProfSys, Color, left);
     } else {
@@ -34,7 +34,7 @@ void TkvfConstruction::SetFurn(ModelCatalog& catalog, CompositionPass& pass, con
 void TkvfConstruction::SetFurnPreview(ModelCatalog& catalog, const TkvfFurnChoice& left,
                                       const TkvfFurnChoice& right) {
     LeftFlugel.SetFurnPreview(catalog, left);
-    if (ConstrType == 2)
+    if (ConstrType == TConstrType::Single)
         ClearFurnOf(2);
     else
         RightFlugel.SetFurnPreview(catalog, right);
@@ -61,14 +61,14 @@ void TkvfConstruction::ListFittingNames(ModelCatalog& catalog, std::vector<std::
 }
 
 TkvfFurnComp* TkvfConstruction::FirstComp() {
-    compIterationArmed_ = ConstrType != 2;
+    compIterationArmed_ = ConstrType != TConstrType::Single;
     return LeftFlugel.FurnComp.get();
 }
 
 TkvfFurnComp* TkvfConstruction::NextComp() {
     const bool armed = compIterationArmed_;
     compIterationArmed_ = false;
-    return armed && ConstrType != 2 ? RightFlugel.FurnComp.get() : nullptr;
+    return armed && ConstrType != TConstrType::Single ? RightFlugel.FurnComp.get() : nullptr;
 }
 
 void TkvfConstruction::RecalcCost(ModelCatalog& catalog) {

@@ -51,20 +51,20 @@ void TkvfFlugel::BuildFromShape(const TkvfShapeRecord& shape, std::int32_t x0) {
     const std::int32_t h = shape.H;
     std::vector<TPoint> corners;
     bool arcOnTop = false;
-    switch (shape.Shape) {
-    case 3:
+    switch (static_cast<TShapeCode>(shape.Shape)) {
+    case TShapeCode::TrapeziumLeftLow:
         corners = {{left, h}, {left, h - shape.X}, {right, 0}, {right, h}};
         break;
-    case 4:
+    case TShapeCode::TrapeziumRightLow:
         corners = {{left, h}, {left, 0}, {right, h - shape.X}, {right, h}};
         break;
-    case 5:
+    case TShapeCode::TriangleApexRight:
         corners = {{left, h}, {right, 0}, {right, h}};
         break;
-    case 6:
+    case TShapeCode::TriangleApexLeft:
         corners = {{left, h}, {left, 0}, {right, h}};
         break;
-    case 7:
+    case TShapeCode::Arch:
         corners = {{left, h}, {left, shape.X}, {right, shape.X}, {right, h}};
         arcOnTop = true;
         break;

@@ -61,10 +61,10 @@ void TkvfFlugel::ClearFurn() {
 }
 
 void TkvfFlugel::CheckSecondary() {
-    if (Construction == nullptr || Construction->ConstrType == 2)
+    if (Construction == nullptr || Construction->ConstrType == TConstrType::Single)
         return;
-    TkvfFlugel& secondary =
-        Construction->ConstrType == 0 ? Construction->RightFlugel : Construction->LeftFlugel;
+    TkvfFlugel& secondary = Construction->ConstrType == TConstrType::PairLeftMain ? Construction->RightFlugel
+                                                                                  : Construction->LeftFlugel;
     if (secondary.FurnComp == nullptr)
         return;
     if (FurnComp != nullptr && FurnComp->FurnSys == secondary.FurnComp->FurnSys)

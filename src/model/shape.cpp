@@ -3,13 +3,13 @@
 namespace kvf {
 
 std::uint8_t ShapeConstrType(int shape) {
-    if (shape == 1) {
-        return 1;
+    if (shape == TShapeCode::PairRightMain) {
+        return AsByte(TConstrType::PairRightMain);
     }
-    if (shape == 2) {
-        return 0;
+    if (shape == TShapeCode::PairLeftMain) {
+        return AsByte(TConstrType::PairLeftMain);
     }
-    return 2;
+    return AsByte(TConstrType::Single);
 }
 
 } // namespace kvf

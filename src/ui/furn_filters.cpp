@@ -1,9 +1,11 @@
 #include "ui/furn_filters.h"
 
 #include "catalog/catalog_lookups.h"
+#include "catalog/complect_groups.h"
 
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 namespace kvf {
 
@@ -24,12 +26,14 @@ std::string materials(int m) {
     return format("(Material=%d or Material=%d)", m, 0);
 }
 
-std::string groups2(int a, int b) {
-    return format("(Group=%d or Group=%d)", a, b);
-}
-
-std::string groups4(int a, int b, int c, int d) {
-    return format("(Group=%d or Group=%d or Group=%d or Group=%d)", a, b, c, d);
+// "Group=a" for one group, "(Group=a or Group=b ...)" for more.
+std::string groupList(const std::vector<int>& groups) {
+    if (groups.size() == 1)
+        return format("Group=%d", groups.front());
+    std::string text = "(";
+    for (size_t i = 0; i < groups.size(); ++i)
+        text += format(i == 0 ? "Group=%d" : " or Group=%d", groups[i]);
+    return text + ")";
 }
 
 // "<common groups> and <groups> and Use=1 and <materials>"
@@ -60,49 +64,36 @@ std::string SysColorFilter(const std::string& furnSys) {
     return "System=" + QuoteFilterText(furnSys);
 }
 
-TSubGroups ComplectSubGroups(int constrType, int sash) {
-    switch (constrType) {
-    case 0:
-        return sash == 1 ? TSubGroups{11, 11, 11} : TSubGroups{22, 23, 24};
-    case 1:
-        return sash == 2 ? TSubGroups{21, 21, 21} : TSubGroups{12, 13, 14};
-    default:
-        return {0, 0, 0};
-    }
-}
-
 std::string ComplectFilter(int g, int f, bool door, const TSubGroups& sub, int m) {
-    return commonGroups(g, f) + " and " + groups2(door ? 11 : 10, 12) +
+    return commonGroups(g, f) + " and " + groupList(OfferedGroups(TFurnPart::Complect, door)) +
            format(" and (SubGroup=%d or SubGroup=%d or SubGroup=%d) and Use=%d and ", sub[0], sub[1], sub[2],
                   1) +
            materials(m);
 }
 
 std::string HandleFilter(int g, int f, bool door, int m) {
-    return componentFilter(g, f, door ? groups4(31, 33, 34, 32) : groups2(30, 32), m);
+    return componentFilter(g, f, groupList(OfferedGroups(TFurnPart::Handle, door)), m);
 }
 
 std::string HingeFilter(int g, int f, bool door, int m) {
-    return componentFilter(g, f, groups2(door ? 21 : 20, 22), m);
+    return componentFilter(g, f, groupList(OfferedGroups(TFurnPart::Hinge, door)), m);
 }
 
 std::string LockFilter(int g, int f, bool door, int handleGroup, int m) {
-    if (handleGroup == 33 || handleGroup == 34)
-        return componentFilter(
-            g, f, format("(Group=%d or Group=%d or Group=%d)", 41, handleGroup == 33 ? 43 : 44, 42), m);
-    return componentFilter(g, f, door ? groups4(41, 43, 44, 42) : groups2(40, 42), m);
+    return componentFilter(g, f, groupList(OfferedLockGroups(door, handleGroup)), m);
 }
 
 std::string CylinderFilter(int g, int f, int m) {
-    return componentFilter(g, f, format("Group=%d", 45), m);
+    return componentFilter(g, f, groupList(GroupsOfPart(TFurnPart::Cylinder)), m);
 }
 
 std::string DriveFilter(int g, int f, int m) {
-    return componentFilter(g, f, format("Group=%d", 50), m);
+    return componentFilter(g, f, groupList(GroupsOfPart(TFurnPart::Drive)), m);
 }
 
 std::string LatchFilter(int g, int f) {
-    return commonGroups(g, f) + format(" and Group=%d and Use=%d", 46, 1);
+    return commonGroups(g, f) + " and " + groupList(GroupsOfPart(TFurnPart::Latch)) +
+           format(" and Use=%d", 1);
 }
 
 } // namespace kvf

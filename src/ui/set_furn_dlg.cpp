@@ -119,7 +119,7 @@ TSetFurnDlg::TSetFurnDlg(TAppContext& ctx, TkvfConstruction& position, QWidget* 
     setWindowTitle(u("Фурнитура"));
     preview_.CopyFrom(position_);
     material_ = position_.Order ? position_.Order->Material : 0;
-    door_ = position_.ObjectType != 0;
+    door_ = position_.IsDoor();
 
     auto* layout = new QVBoxLayout(this);
     Pages = new QTabWidget(this);
@@ -449,12 +449,12 @@ void TSetFurnDlg::open() {
     PosNoEdit->setText(qs(position_.No));
     NumEdit->setValue(position_.Number);
 
-    const bool pair = position_.ConstrType != 2;
-    if (position_.ConstrType == 0) {
+    const bool pair = position_.ConstrType != TConstrType::Single;
+    if (position_.ConstrType == TConstrType::PairLeftMain) {
         LeftFlugelRadio->setChecked(true);
         LeftFlugelRadio->setText(LeftFlugelRadio->text() + u(" (Главная)"));
         currentSash_ = 1;
-    } else if (position_.ConstrType == 1) {
+    } else if (position_.ConstrType == TConstrType::PairRightMain) {
         RightFlugelRadio->setChecked(true);
         RightFlugelRadio->setText(RightFlugelRadio->text() + u(" (Главная)"));
         currentSash_ = 2;
@@ -589,7 +589,7 @@ void TSetFurnDlg::recomputePreview() {
 
 bool TSetFurnDlg::ApplyFurn() {
     StoreCurrent();
-    if (position_.ConstrType == 2) {
+    if (position_.ConstrType == TConstrType::Single) {
         if (slots_[0].Complect.empty()) {
             ctx_.prompter.Error("Не указан комплект фурнитуры!");
             return false;

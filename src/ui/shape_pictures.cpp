@@ -12,18 +12,18 @@ QPixmap ShapePicture(int index) {
     sizes.B = 800;
     sizes.H = 1000;
     sizes.Shape = static_cast<std::uint8_t>(index);
-    switch (index) {
-    case 1:
-    case 2:
+    switch (static_cast<TShapeCode>(index)) {
+    case TShapeCode::PairRightMain:
+    case TShapeCode::PairLeftMain:
         sizes.B = 1000;
         sizes.X = 500;
         sizes.Y = 500;
         break;
-    case 3:
-    case 4:
+    case TShapeCode::TrapeziumLeftLow:
+    case TShapeCode::TrapeziumRightLow:
         sizes.X = 500;
         break;
-    case 7:
+    case TShapeCode::Arch:
         sizes.X = 400;
         sizes.R1 = sizes.R2 = 400;
         break;

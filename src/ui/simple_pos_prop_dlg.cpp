@@ -42,8 +42,6 @@ const ShapeRow Shapes[ShapeCount] = {
     {"Комплект треугольный", false, false, false}, {"Комплект арка", true, false, true},
 };
 
-constexpr int ArchShape = 7;
-
 double fieldValue(const QLineEdit* edit) {
     QString text = edit->text().trimmed();
     text.replace(',', '.');
@@ -181,11 +179,11 @@ double TSimplePosPropDlg::RValue() const {
 }
 
 bool TSimplePosPropDlg::isArch() const {
-    return ShapeIndex() == ArchShape;
+    return ShapeIndex() == TShapeCode::Arch;
 }
 
 bool TSimplePosPropDlg::isPair() const {
-    return ShapeIndex() == 1 || ShapeIndex() == 2;
+    return ShapeIndex() == TShapeCode::PairRightMain || ShapeIndex() == TShapeCode::PairLeftMain;
 }
 
 void TSimplePosPropDlg::setEnabledField(QLineEdit* edit, QLabel* label, bool enabled) {
@@ -201,10 +199,10 @@ void TSimplePosPropDlg::shapeChanged() {
     heightEdit_->setText(QString::number(defaultHeight_));
     setEnabledField(heightEdit_, heightLabel_, true);
     const int width = defaultWidth_;
-    if (index == 1 || index == 2) {
+    if (isPair()) {
         hxEdit_->setText(QString::number(width / 2));
         hyEdit_->setText(QString::number(width - width / 2));
-    } else if (index == 3 || index == 4) {
+    } else if (index == TShapeCode::TrapeziumLeftLow || index == TShapeCode::TrapeziumRightLow) {
         hxEdit_->setText(QString::number(defaultHeight_ / 2));
         hyEdit_->setText("0");
     } else {
@@ -212,7 +210,7 @@ void TSimplePosPropDlg::shapeChanged() {
         hyEdit_->setText("0");
     }
     radiusEdit_->setText("0");
-    if (index == ArchShape) {
+    if (isArch()) {
         // R := width / 2 brings the rise of a half circle with it.
         setR(width / 2.0);
     }
