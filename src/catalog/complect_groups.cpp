@@ -97,6 +97,11 @@ std::vector<int> OfferedGroups(TFurnPart part, bool door) {
     return groups;
 }
 
+bool HandleHasOwnLock(int handleGroup) {
+    return std::any_of(std::begin(HandleLocks), std::end(HandleLocks),
+                       [&](const HandleLock& pair) { return pair.HandleGroup == handleGroup; });
+}
+
 std::vector<int> OfferedLockGroups(bool door, int handleGroup) {
     const auto handleOf = [](int lockGroup) {
         for (const HandleLock& pair : HandleLocks)
@@ -104,10 +109,7 @@ std::vector<int> OfferedLockGroups(bool door, int handleGroup) {
                 return pair.HandleGroup;
         return 0;
     };
-    const bool handleHasOwnLock =
-        std::any_of(std::begin(HandleLocks), std::end(HandleLocks),
-                    [&](const HandleLock& pair) { return pair.HandleGroup == handleGroup; });
-    if (!handleHasOwnLock)
+    if (!HandleHasOwnLock(handleGroup))
         return OfferedGroups(TFurnPart::Lock, door);
     std::vector<int> groups;
     for (int group : OfferedGroups(TFurnPart::Lock, true))

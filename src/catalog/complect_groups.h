@@ -48,6 +48,8 @@ std::vector<int> GroupsOfPart(TFurnPart part);
 // the groups made for that kind, then those made for either. Cylinders,
 // drives and latches are offered on either kind of sash.
 std::vector<int> OfferedGroups(TFurnPart part, bool door);
+// Whether a handle of the group comes with a lock of its own (33 and 34).
+bool HandleHasOwnLock(int handleGroup);
 // The lock groups offered beside a handle of group `handleGroup` (0 for
 // none). A handle of group 33 or 34 is a door handle that takes the door
 // locks, but of the two locks made for such handles only its own.

@@ -96,4 +96,10 @@ std::string LatchFilter(int g, int f) {
            format(" and Use=%d", 1);
 }
 
+std::string OrderHandleFilter(int g, int f) {
+    std::vector<int> handles = GroupsOfPart(TFurnPart::Handle);
+    std::erase_if(handles, HandleHasOwnLock);
+    return groupList(handles) + format(" and Use=%d and ", 1) + commonGroups(g, f);
+}
+
 } // namespace kvf

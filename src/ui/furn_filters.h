@@ -24,5 +24,7 @@ std::string LockFilter(int g, int f, bool door, int handleGroup, int m);
 std::string CylinderFilter(int g, int f, int m);
 std::string DriveFilter(int g, int f, int m);
 std::string LatchFilter(int g, int f);
+// The order's default handle: every handle that takes any lock, of any kind of sash.
+std::string OrderHandleFilter(int g, int f);
 
 } // namespace kvf

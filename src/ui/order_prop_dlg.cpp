@@ -194,10 +194,7 @@ std::string TOrderPropDlg::handleFilter() const {
     }
     CatalogLookups catalog(*ctx_.Dm);
     const int group = catalog.GetSystemGroup(furnSysEdit_->Value(), false);
-    const std::string g = std::to_string(group);
-    const std::string g100 = std::to_string(group - group % 100);
-    return "(Group=30 or Group=31 or Group=32) and Use=1 and (CommonGrp=" + g + " or CommonGrp=" + g100 +
-           " or CommonGrp=0)";
+    return OrderHandleFilter(group, group - group % 100);
 }
 
 QWidget* TOrderPropDlg::createCurrencyPage() {

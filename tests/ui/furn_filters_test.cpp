@@ -46,6 +46,8 @@ TEST(FurnFiltersTest, ComponentListsOfWindowsAndDoors) {
         {"cylinder", CylinderFilter(G, F, M), common + "Group=45" + tail},
         {"drive", DriveFilter(G, F, M), common + "Group=50" + tail},
         {"latch", LatchFilter(G, F), common + "Group=46 and Use=1"},
+        {"the order's default handle", OrderHandleFilter(G, F),
+         "(Group=30 or Group=31 or Group=32) and Use=1 and (CommonGrp=110 or CommonGrp=100 or CommonGrp=0)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
