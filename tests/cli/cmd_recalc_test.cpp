@@ -1,18 +1,12 @@
 // kvf order recalc against a small catalog in a temporary folder.
 
-#include "base/scripted_prompter.h"
-#include "catalog/tdm.h"
+#include "small_catalog.h"
+
 #include "cli/commands.h"
-#include "model/order.h"
-#include "model/record_versions.h"
-#include "model/shape.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace kvf::cli {
@@ -20,18 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RecalcCommand : public ::testing::Test {
+class RecalcCommand : public ::testing::Test, protected test::SmallCatalogs {
 protected:
     RecalcCommand() {
-        std::string pattern = (fs::temp_directory_path() / "kvf-recalc-test-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
         catalogDir = folder / "catalog";
         fs::create_directory(catalogDir);
         orderFile = (folder / "order.kfo370").string();
-    }
-    ~RecalcCommand() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 
     // Complect C1 adds article A1 (2.5 in currency 1) `rows` times; with
@@ -41,23 +29,17 @@ protected:
         TDM dm;
         ASSERT_TRUE(dm.OpenDatabases({catalogDir.string(), folder.string(), folder.string()}, prompter));
         ASSERT_TRUE(dm.OpenCatalogTables(prompter));
-        auto row = [](Table& t, std::initializer_list<std::pair<const char*, Value>> fields) {
-            t.Append();
-            for (const auto& [name, value] : fields)
-                t.SetValue(name, value);
-            t.Post();
-        };
-        row(dm.T_FalzList, {{"ID", 112}, {"FalzLuft", 12}, {"FalzSize", 20}, {"FalzPos", 9}});
-        row(dm.T_DornList, {{"ID", 215}, {"DornMass", 15.0}});
-        row(dm.T_Currency, {{"ID", 1}, {"Name", "EUR"}, {"Value", 1.0}});
-        row(dm.T_Catalog, {{"ID", "A1"}, {"Name", "Петля"}, {"Price", 2.5}, {"Currency", 1}});
-        row(dm.T_FrnComp, {{"ID", "C1"}, {"Name", "Комплект"}, {"TFlugelAvailable", 1}, {"Direct", 1}});
-        row(dm.T_FrnItem, {{"ID", "E1"}, {"Name", "Элемент"}});
-        row(dm.T_FrnArt, {{"ID", "E1"}, {"CatalogID", "A1"}});
+        Row(dm.T_FalzList, {{"ID", 112}, {"FalzLuft", 12}, {"FalzSize", 20}, {"FalzPos", 9}});
+        Row(dm.T_DornList, {{"ID", 215}, {"DornMass", 15.0}});
+        Row(dm.T_Currency, {{"ID", 1}, {"Name", "EUR"}, {"Value", 1.0}});
+        Row(dm.T_Catalog, {{"ID", "A1"}, {"Name", "Петля"}, {"Price", 2.5}, {"Currency", 1}});
+        Row(dm.T_FrnComp, {{"ID", "C1"}, {"Name", "Комплект"}, {"TFlugelAvailable", 1}, {"Direct", 1}});
+        Row(dm.T_FrnItem, {{"ID", "E1"}, {"Name", "Элемент"}});
+        Row(dm.T_FrnArt, {{"ID", "E1"}, {"CatalogID", "A1"}});
         for (int i = 0; i < rows; ++i)
-            row(dm.T_FrnSet, {{"ID", "C1"}, {"Item", "E1"}, {"Number", 1}});
+            Row(dm.T_FrnSet, {{"ID", "C1"}, {"Item", "E1"}, {"Number", 1}});
         if (broken)
-            row(dm.T_FrnSet, {{"ID", "C1"}, {"Item", ""}, {"Number", 1}});
+            Row(dm.T_FrnSet, {{"ID", "C1"}, {"Item", ""}, {"Number", 1}});
         dm.CloseDatabases();
     }
 
@@ -66,25 +48,9 @@ protected:
     void WriteOrder(bool staleItem = true) {
         ScriptedPrompter prompter;
         TkvfOrder order;
-        order.Version = kCurrentOrderVersion;
-        order.CurrencyID = 1;
-        order.Currencies.push_back(std::make_unique<TkvfCurrencyItem>(1, 1.0f));
+        StartOrder(order);
         for (const char* no : {"1", "2"}) {
-            TkvfConstruction& p = order.AddPosition();
-            p.No = no;
-            p.Number = 1;
-            TkvfShapeSizes sizes;
-            sizes.B = 700;
-            sizes.H = 1400;
-            p.SetShape(sizes, 215);
-            p.FurnSys = "1205";
-            p.Color = "RAL";
-            p.Falz = 112;
-            p.LeftFlugel.FurnComp = std::make_unique<TkvfFurnComp>(&p.LeftFlugel);
-            TkvfFurnComp& comp = *p.LeftFlugel.FurnComp;
-            comp.FurnSys = "1205";
-            comp.Color = "RAL";
-            comp.Complect = "C1";
+            TkvfFurnComp& comp = AddSashPosition(order, no, 1, "C1");
             if (staleItem) {
                 comp.Items.push_back(std::make_unique<TkvfFurnItem>(&comp));
                 comp.Items.back()->Set("A1", "C1", 0, 7, "", 0, "");
@@ -117,12 +83,6 @@ protected:
         return lines;
     }
 
-    static std::string Bytes(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    fs::path folder;
     fs::path catalogDir;
     std::string orderFile;
     std::ostringstream out;

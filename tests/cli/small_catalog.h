@@ -32,6 +32,13 @@ public:
     // Writes the order of the three positions into `folder / order.kfo370`.
     std::string WriteOrder();
 
+    // An empty order of the current version in currency 1 at rate 1.
+    static void StartOrder(TkvfOrder& order);
+    // Appends position `no`, `number` pieces of one 700 x 1400 mm sash of
+    // system 1205 in colour RAL choosing `complect`; its composition.
+    static TkvfFurnComp& AddSashPosition(TkvfOrder& order, const std::string& no, int number,
+                                         const std::string& complect);
+
     static void Row(Table& table, std::initializer_list<std::pair<const char*, Value>> fields);
     // Sets one field of the row found by its key.
     static void Change(Table& table, const std::string& key, const char* field, const Value& value);
@@ -95,33 +102,41 @@ inline std::string SmallCatalogs::WriteCatalog(const std::string& name,
     return dir.string();
 }
 
+inline void SmallCatalogs::StartOrder(TkvfOrder& order) {
+    order.Version = kCurrentOrderVersion;
+    order.CurrencyID = 1;
+    order.Currencies.push_back(std::make_unique<TkvfCurrencyItem>(1, 1.0f));
+}
+
+inline TkvfFurnComp& SmallCatalogs::AddSashPosition(TkvfOrder& order, const std::string& no, int number,
+                                                    const std::string& complect) {
+    TkvfConstruction& p = order.AddPosition();
+    p.No = no;
+    p.Number = number;
+    TkvfShapeSizes sizes;
+    sizes.B = 700;
+    sizes.H = 1400;
+    p.SetShape(sizes, 215);
+    p.FurnSys = "1205";
+    p.Color = "RAL";
+    p.Falz = 112;
+    p.LeftFlugel.FurnComp = std::make_unique<TkvfFurnComp>(&p.LeftFlugel);
+    TkvfFurnComp& comp = *p.LeftFlugel.FurnComp;
+    comp.FurnSys = "1205";
+    comp.Color = "RAL";
+    comp.Complect = complect;
+    return comp;
+}
+
 inline std::string SmallCatalogs::WriteOrder() {
     ScriptedPrompter prompter;
     TkvfOrder order;
-    order.Version = kCurrentOrderVersion;
+    StartOrder(order);
     order.OrderNo = "З-1";
     order.Customer = "Иванов";
-    order.CurrencyID = 1;
-    order.Currencies.push_back(std::make_unique<TkvfCurrencyItem>(1, 1.0f));
-    for (const char* no : {"1", "2", "3"}) {
-        TkvfConstruction& p = order.AddPosition();
-        p.No = no;
-        p.Number = 2;
-        TkvfShapeSizes sizes;
-        sizes.B = 700;
-        sizes.H = 1400;
-        p.SetShape(sizes, 215);
-        p.FurnSys = "1205";
-        p.Color = "RAL";
-        p.Falz = 112;
-        p.LeftFlugel.FurnComp = std::make_unique<TkvfFurnComp>(&p.LeftFlugel);
-        TkvfFurnComp& comp = *p.LeftFlugel.FurnComp;
-        comp.FurnSys = "1205";
-        comp.Color = "RAL";
-        comp.Complect = std::string(no) == "2" ? "C2" : "C1";
-        if (std::string(no) == "3")
-            comp.DopComplects = {"C2"};
-    }
+    AddSashPosition(order, "1", 2, "C1");
+    AddSashPosition(order, "2", 2, "C2");
+    AddSashPosition(order, "3", 2, "C1").DopComplects = {"C2"};
     const std::string file = (folder / "order.kfo370").string();
     EXPECT_TRUE(order.SaveToFile(file, prompter));
     return file;
