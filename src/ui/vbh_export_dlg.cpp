@@ -45,7 +45,13 @@ void TPZExpVBHDlg::AfterWrite(const TExportValues& values) {
                                  QString::fromUtf8("Отмена"), 0, 100, this);
         progress.setObjectName("UploadProgress");
         progress.setWindowModality(Qt::WindowModal);
+        // Shown from the start and kept up until the server has answered: the
+        // last bytes may sit in the connection's buffers long after they were
+        // all handed over, and the transfer can still be cancelled meanwhile.
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
         progress.setMinimumDuration(0);
+        progress.show();
         const FtpProgress report = [&progress](std::uint64_t sent, std::uint64_t total) {
             progress.setValue(total == 0 ? 0 : static_cast<int>(sent * 100 / total));
             QApplication::processEvents();
