@@ -9,7 +9,6 @@
 
 #include <cfenv>
 #include <cmath>
-#include <cstdio>
 
 namespace kvf {
 
@@ -53,16 +52,6 @@ int64_t RoundHalfEven(long double x) {
 }
 
 } // namespace
-
-std::string QuoteFilterText(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out + "'";
-}
 
 float FindCurrencyRate(const TkvfCurrencyList* list, int currency) {
     if (!list)
@@ -296,7 +285,7 @@ int CatalogLookups::GetSideHandleDirect(const std::string& complect, int side) {
 std::vector<FrnSideRule> CatalogLookups::GetSideRules(const std::string& complect) {
     std::vector<FrnSideRule> rules;
     Table& t = dm_.T_FrnSide;
-    FilterScope scope(t, "ID=" + QuoteFilterText(complect));
+    FilterScope scope(t, "ID=:ID", {{"ID", FilterValue::Text(complect)}});
     for (t.First(); !t.Eof(); t.Next()) {
         FrnSideRule r;
         r.Side = static_cast<int>(t.AsInteger("Side"));
@@ -312,7 +301,7 @@ std::vector<FrnSideRule> CatalogLookups::GetSideRules(const std::string& complec
 
 bool CatalogLookups::ComplectFitsSash(const TkvfFlugel& sash, const std::string& complect) {
     Table& t = dm_.T_FrnSide;
-    FilterScope scope(t, "ID=" + QuoteFilterText(complect));
+    FilterScope scope(t, "ID=:ID", {{"ID", FilterValue::Text(complect)}});
     int sides = static_cast<int>(sash.Lines.size());
     if (t.RecordCount() != sides)
         return false;
@@ -431,9 +420,10 @@ bool CatalogLookups::PropKeyAllows(int key, const std::vector<std::string>& sele
         if (t.Locate("PropKey;ID", {Value{int64_t{key}}, Value{int64_t{v}}}))
             continue;
         int g = v / 10 * 10;
-        char filter[96];
-        std::snprintf(filter, sizeof filter, "PropKey = %d and ID >= %d and ID < %d", key, g, g + 10);
-        FilterScope scope(t, filter);
+        FilterScope scope(t, "PropKey = :Key and ID >= :From and ID < :To",
+                          {{"Key", FilterValue::Integer(key)},
+                           {"From", FilterValue::Integer(g)},
+                           {"To", FilterValue::Integer(int64_t{g} + 10)}});
         if (t.RecordCount() > 0)
             return false;
     }
