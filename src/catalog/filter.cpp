@@ -421,28 +421,20 @@ size_t NodeEstimate(std::string_view text) {
 }
 
 // Where the text literal opening at `pos` ends, read as the parser reads it;
-// npos when it is not closed. `empty` tells whether its text is ''; `value`,
-// when given, receives the text.
-size_t TextLiteralEnd(std::string_view text, size_t pos, bool& empty, std::string* value) {
-    if (value)
-        value->clear();
-    empty = true;
+// npos when it is not closed.
+size_t TextLiteralEnd(std::string_view text, size_t pos) {
+    bool empty = true;
     ++pos;
     for (;;) {
         const size_t quote = text.find('\'', pos);
         if (quote == std::string_view::npos)
             return std::string_view::npos;
-        if (value)
-            value->append(text.data() + pos, quote - pos);
         empty = empty && quote == pos;
         pos = quote + 1;
-        if (pos < text.size() && text[pos] == '\'' && !empty) {
-            if (value)
-                *value += '\'';
+        if (pos < text.size() && text[pos] == '\'' && !empty)
             ++pos;
-        } else {
+        else
             return pos;
-        }
     }
 }
 
@@ -514,8 +506,7 @@ std::string FilterText(std::string_view text, const FilterArgs& args) {
         const char c = text[pos];
         size_t end = pos + 1;
         if (c == '\'') {
-            bool empty = true;
-            end = std::min(TextLiteralEnd(text, pos, empty, nullptr), text.size());
+            end = std::min(TextLiteralEnd(text, pos), text.size());
         } else if (c == '"') {
             end = std::min(text.find('"', pos + 1), text.size() - 1) + 1;
         } else if (c == ':' && end < text.size() && IsIdentStart(text[end])) {
@@ -539,12 +530,12 @@ std::string FilterText(std::string_view text, const FilterArgs& args) {
     return out;
 }
 
-CompiledFilter::CompiledFilter() = default;
+CompiledFilter::CompiledFilter(Token) {}
 CompiledFilter::~CompiledFilter() = default;
 
 std::shared_ptr<const CompiledFilter>
 CompiledFilter::compile(std::string_view text, const std::vector<FieldDef>& fields, const FieldNames* names) {
-    std::shared_ptr<CompiledFilter> f(new CompiledFilter());
+    auto f = std::make_shared<CompiledFilter>(Token{});
     f->nodes_.reserve(NodeEstimate(text));
     Parser parser(text, fields, names, f->nodes_, f->texts_, f->parameters_);
     f->root_ = parser.Parse();
@@ -566,31 +557,27 @@ CompiledFilter::Compile(std::string_view text, const std::vector<FieldDef>& fiel
     return compile(text, fields, &names);
 }
 
+const FilterValue& CompiledFilter::ValueOf(int parameter, const FilterArgs& args) const {
+    // Args given in the order of the parameters are found at once.
+    const std::string& name = parameters_[static_cast<size_t>(parameter)];
+    const size_t at = static_cast<size_t>(parameter);
+    if (at < args.size() && SameAsciiName(args[at].Name, name))
+        return args[at].Value;
+    for (const FilterArg& arg : args)
+        if (SameAsciiName(arg.Name, name))
+            return arg.Value;
+    FailIn(FilterText(text_, args), "нет значения параметра :" + name);
+}
+
 std::shared_ptr<const CompiledFilter> CompiledFilter::Bind(const FilterArgs& args) const {
-    // Values are looked up by name once per parameter; args given in the
-    // order of the parameters are found at once.
-    std::vector<const FilterValue*> values(parameters_.size(), nullptr);
-    for (size_t i = 0; i < parameters_.size(); ++i) {
-        if (i < args.size() && SameAsciiName(args[i].Name, parameters_[i])) {
-            values[i] = &args[i].Value;
-            continue;
-        }
-        for (const FilterArg& arg : args)
-            if (SameAsciiName(arg.Name, parameters_[i])) {
-                values[i] = &arg.Value;
-                break;
-            }
-        if (values[i] == nullptr)
-            FailIn(FilterText(text_, args), "нет значения параметра :" + parameters_[i]);
-    }
-    std::shared_ptr<CompiledFilter> f(new CompiledFilter());
+    auto f = std::make_shared<CompiledFilter>(Token{});
     f->nodes_ = nodes_;
     f->texts_ = texts_;
     f->root_ = root_;
     f->numberFields_ = numberFields_;
     for (const ParameterUse& use : parameterUses_) {
         FilterNode& n = f->nodes_[static_cast<size_t>(use.Node)];
-        const FilterValue& value = *values[static_cast<size_t>(n.Parameter)];
+        const FilterValue& value = ValueOf(n.Parameter, args);
         std::string& literal = f->texts_[static_cast<size_t>(n.Literal)];
         n.LiteralIsText = value.IsText();
         n.EmptyText = value.IsText() && value.TextValue().empty();

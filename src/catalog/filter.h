@@ -98,7 +98,15 @@ public:
     CompiledFilter& operator=(const CompiledFilter&) = delete;
 
 private:
-    CompiledFilter();
+    // Only Compile and Bind make filters; the token lets make_shared call the constructor.
+    struct Token {};
+
+public:
+    explicit CompiledFilter(Token);
+
+private:
+    // The value `args` give the parameter; raises KvfError when they give none.
+    const FilterValue& ValueOf(int parameter, const FilterArgs& args) const;
     void CollectNumberFields();
     std::vector<FilterNode> nodes_;  // the expression's nodes, children linked by position
     std::vector<std::string> texts_; // literals the nodes compare text with

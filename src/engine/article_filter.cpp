@@ -14,8 +14,9 @@ FilterValue hundredths(double value) {
 }
 
 // The range term "<Name>Min <= :<Name> and <Name>Max >= :<Name> " and its value.
-void range(std::string& form, FilterArgs& args, const std::string& name, FilterValue value) {
-    form += name + "Min <= :" + name + " and " + name + "Max >= :" + name + " ";
+void range(std::string& form, FilterArgs& args, const char* name, FilterValue value) {
+    form.append(name).append("Min <= :").append(name).append(" and ");
+    form.append(name).append("Max >= :").append(name).append(" ");
     args.push_back({name, std::move(value)});
 }
 
@@ -83,6 +84,7 @@ void append(ArticleFilter& filter, const char* first, const char* second, const 
 
 ArticleFilter BuildArticleFilter(const ArticleSwitches& s, const ArticleRequest& r) {
     ArticleFilter filter;
+    filter.Form.reserve(256);
     filter.Args.reserve(8);
     principleTerm(r.Principle, filter);
     const FittingParams& p = r.Params;
