@@ -282,7 +282,7 @@ void Table::Invalidate() {
     repositionFirst_ = true;
 }
 
-std::shared_ptr<const CompiledFilter> Table::CompileCached(const std::string& text) {
+std::shared_ptr<const CompiledFilter> Table::CompileCached(std::string_view text) {
     auto it = filterCache_.find(text);
     if (it != filterCache_.end()) {
         filterUse_.splice(filterUse_.begin(), filterUse_, it->second.Use);
@@ -290,21 +290,20 @@ std::shared_ptr<const CompiledFilter> Table::CompileCached(const std::string& te
     }
     std::shared_ptr<const CompiledFilter> compiled = CompiledFilter::Compile(text, fields_, names_);
     if (filterCache_.size() >= kFilterCacheSize) {
-        filterCache_.erase(*filterUse_.back());
+        filterCache_.erase(filterUse_.back());
         filterUse_.pop_back();
     }
-    auto added = filterCache_.emplace(text, CachedFilter{compiled, {}}).first;
-    filterUse_.push_front(&added->first);
-    added->second.Use = filterUse_.begin();
+    filterUse_.emplace_front(text);
+    filterCache_.emplace(filterUse_.front(), CachedFilter{compiled, filterUse_.begin()});
     return compiled;
 }
 
-std::shared_ptr<const CompiledFilter> Table::CompileBound(const std::string& text, const FilterArgs& args) {
+std::shared_ptr<const CompiledFilter> Table::CompileBound(std::string_view text, const FilterArgs& args) {
     std::shared_ptr<const CompiledFilter> compiled = CompileCached(text);
     return compiled->Parameters().empty() ? compiled : compiled->Bind(args);
 }
 
-void Table::SetFilter(const std::string& text, FilterArgs args) {
+void Table::SetFilter(std::string_view text, FilterArgs args) {
     if (text == filterText_ && args == filterArgs_ && (filter_ || text.empty()))
         return;
     std::shared_ptr<const CompiledFilter> compiled;
@@ -908,7 +907,7 @@ void Table::EmptyTable() {
     RebuildOrder();
 }
 
-FilterScope::FilterScope(Table& table, const std::string& text, FilterArgs args)
+FilterScope::FilterScope(Table& table, std::string_view text, FilterArgs args)
     : table_(table), previousText_(table.FilterForm()), previousArgs_(table.FilterValues()),
       previousFiltered_(table.Filtered()) {
     table_.SetFilter(text, std::move(args));
