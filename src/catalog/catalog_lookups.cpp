@@ -9,6 +9,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdio>
 
 namespace kvf {
 
@@ -285,7 +286,7 @@ int CatalogLookups::GetSideHandleDirect(const std::string& complect, int side) {
 std::vector<FrnSideRule> CatalogLookups::GetSideRules(const std::string& complect) {
     std::vector<FrnSideRule> rules;
     Table& t = dm_.T_FrnSide;
-    FilterScope scope(t, "ID=:ID", {{"ID", FilterValue::Text(complect)}});
+    FilterScope scope(t, "ID=" + QuoteFilterText(complect));
     for (t.First(); !t.Eof(); t.Next()) {
         FrnSideRule r;
         r.Side = static_cast<int>(t.AsInteger("Side"));
@@ -301,7 +302,7 @@ std::vector<FrnSideRule> CatalogLookups::GetSideRules(const std::string& complec
 
 bool CatalogLookups::ComplectFitsSash(const TkvfFlugel& sash, const std::string& complect) {
     Table& t = dm_.T_FrnSide;
-    FilterScope scope(t, "ID=:ID", {{"ID", FilterValue::Text(complect)}});
+    FilterScope scope(t, "ID=" + QuoteFilterText(complect));
     int sides = static_cast<int>(sash.Lines.size());
     if (t.RecordCount() != sides)
         return false;
@@ -420,10 +421,9 @@ bool CatalogLookups::PropKeyAllows(int key, const std::vector<std::string>& sele
         if (t.Locate("PropKey;ID", {Value{int64_t{key}}, Value{int64_t{v}}}))
             continue;
         int g = v / 10 * 10;
-        FilterScope scope(t, "PropKey = :Key and ID >= :From and ID < :To",
-                          {{"Key", FilterValue::Integer(key)},
-                           {"From", FilterValue::Integer(g)},
-                           {"To", FilterValue::Integer(int64_t{g} + 10)}});
+        char filter[96];
+        std::snprintf(filter, sizeof filter, "PropKey = %d and ID >= %d and ID < %d", key, g, g + 10);
+        FilterScope scope(t, filter);
         if (t.RecordCount() > 0)
             return false;
     }

@@ -282,7 +282,7 @@ void Table::Invalidate() {
     repositionFirst_ = true;
 }
 
-std::shared_ptr<const CompiledFilter> Table::CompileCached(std::string_view text) {
+std::shared_ptr<const CompiledFilter> Table::CompileCached(const std::string& text) {
     auto it = filterCache_.find(text);
     if (it != filterCache_.end()) {
         filterUse_.splice(filterUse_.begin(), filterUse_, it->second.Use);
@@ -290,29 +290,50 @@ std::shared_ptr<const CompiledFilter> Table::CompileCached(std::string_view text
     }
     std::shared_ptr<const CompiledFilter> compiled = CompiledFilter::Compile(text, fields_, names_);
     if (filterCache_.size() >= kFilterCacheSize) {
-        filterCache_.erase(filterUse_.back());
+        filterCache_.erase(*filterUse_.back());
         filterUse_.pop_back();
     }
-    filterUse_.emplace_front(text);
-    filterCache_.emplace(filterUse_.front(), CachedFilter{compiled, filterUse_.begin()});
+    auto added = filterCache_.emplace(text, CachedFilter{compiled, {}}).first;
+    filterUse_.push_front(&added->first);
+    added->second.Use = filterUse_.begin();
     return compiled;
 }
 
-std::shared_ptr<const CompiledFilter> Table::CompileBound(std::string_view text, const FilterArgs& args) {
+std::shared_ptr<const CompiledFilter> Table::CompileBound(const std::string& text, const FilterArgs& args) {
     std::shared_ptr<const CompiledFilter> compiled = CompileCached(text);
-    return compiled->Parameters().empty() ? compiled : compiled->Bind(args);
+    if (!compiled->Parameters().empty())
+        return compiled->Bind(args);
+    return compiled;
 }
 
-void Table::SetFilter(std::string_view text, FilterArgs args) {
+void Table::SetFilter(const std::string& text) {
+    if (filterArgs_.empty() && text == filterText_ && (filter_ || text.empty()))
+        return;
+    std::shared_ptr<const CompiledFilter> compiled;
+    if (!text.empty() && Active())
+        compiled = CompileBound(text, {});
+    filterText_ = text;
+    if (!filterArgs_.empty()) {
+        filterArgs_.clear();
+        filterWritten_.reset();
+    }
+    filter_ = std::move(compiled);
+    if (filtered_)
+        Invalidate();
+}
+
+void Table::SetFilter(const std::string& text, FilterArgs args) {
     if (text == filterText_ && args == filterArgs_ && (filter_ || text.empty()))
         return;
     std::shared_ptr<const CompiledFilter> compiled;
     if (!text.empty() && Active())
         compiled = CompileBound(text, args);
     filterText_ = text;
-    filterArgs_ = std::move(args);
-    filterWritten_.reset();
-    filter_ = compiled;
+    if (!args.empty() || !filterArgs_.empty()) {
+        filterArgs_ = std::move(args);
+        filterWritten_.reset();
+    }
+    filter_ = std::move(compiled);
     if (filtered_)
         Invalidate();
 }
@@ -907,7 +928,14 @@ void Table::EmptyTable() {
     RebuildOrder();
 }
 
-FilterScope::FilterScope(Table& table, std::string_view text, FilterArgs args)
+FilterScope::FilterScope(Table& table, const std::string& text)
+    : table_(table), previousText_(table.FilterForm()), previousArgs_(table.FilterValues()),
+      previousFiltered_(table.Filtered()) {
+    table_.SetFilter(text);
+    table_.SetFiltered(true);
+}
+
+FilterScope::FilterScope(Table& table, const std::string& text, FilterArgs args)
     : table_(table), previousText_(table.FilterForm()), previousArgs_(table.FilterValues()),
       previousFiltered_(table.Filtered()) {
     table_.SetFilter(text, std::move(args));
@@ -917,7 +945,10 @@ FilterScope::FilterScope(Table& table, std::string_view text, FilterArgs args)
 FilterScope::~FilterScope() {
     table_.SetFiltered(previousFiltered_);
     try {
-        table_.SetFilter(previousText_, std::move(previousArgs_));
+        if (previousArgs_.empty())
+            table_.SetFilter(previousText_);
+        else
+            table_.SetFilter(previousText_, std::move(previousArgs_));
     } catch (...) {
         table_.SetFilter(std::string());
     }

@@ -81,7 +81,8 @@ public:
 
     // Temporary filter: a text, or a text with parameters (":Name") and their
     // values. Texts are compiled once and cached; values are bound on each set.
-    void SetFilter(std::string_view text, FilterArgs args = {});
+    void SetFilter(const std::string& text);
+    void SetFilter(const std::string& text, FilterArgs args);
     // The filter text with its values written in, as messages show it.
     const std::string& Filter() const;
     // The filter as set.
@@ -160,9 +161,9 @@ private:
     void RebuildOrder();
     void Invalidate();
     void EnsureView() const;
-    std::shared_ptr<const CompiledFilter> CompileCached(std::string_view text);
+    std::shared_ptr<const CompiledFilter> CompileCached(const std::string& text);
     // The compiled text with the values bound.
-    std::shared_ptr<const CompiledFilter> CompileBound(std::string_view text, const FilterArgs& args);
+    std::shared_ptr<const CompiledFilter> CompileBound(const std::string& text, const FilterArgs& args);
     std::string SortImage(int field, const Value& v, bool caseInsensitive) const;
     int CompareRows(int a, int b) const;
     int CompareKey(int row, const std::vector<Value>& key, const std::vector<std::string>& keyImages) const;
@@ -209,13 +210,12 @@ private:
 
     // Compiled filter texts, the least recently used dropped first once full.
     static constexpr size_t kFilterCacheSize = 256;
-    // The texts are kept by filterUse_, so a text given is looked up without a copy.
     struct CachedFilter {
         std::shared_ptr<const CompiledFilter> Filter;
-        std::list<std::string>::iterator Use;
+        std::list<const std::string*>::iterator Use;
     };
-    std::unordered_map<std::string_view, CachedFilter> filterCache_;
-    std::list<std::string> filterUse_; // the texts of filterCache_, most recent first
+    std::unordered_map<std::string, CachedFilter> filterCache_;
+    std::list<const std::string*> filterUse_; // keys of filterCache_, most recent first
     std::shared_ptr<const CompiledFilter> fixedFilter_;
     std::shared_ptr<const CompiledFilter> filter_; // with its values bound
     std::string filterText_;
@@ -258,7 +258,8 @@ private:
 // switch come back when the scope ends, whichever way it ends.
 class FilterScope {
 public:
-    FilterScope(Table& table, std::string_view text, FilterArgs args = {});
+    FilterScope(Table& table, const std::string& text);
+    FilterScope(Table& table, const std::string& text, FilterArgs args);
     ~FilterScope();
     FilterScope(const FilterScope&) = delete;
     FilterScope& operator=(const FilterScope&) = delete;
