@@ -439,8 +439,22 @@ void BM_CatalogFilterNewText(benchmark::State& state) {
         benchmark::DoNotOptimize(art.RecordCount());
     }
 }
-// Every new text stays in the table's cache, so the run is bounded.
 BENCHMARK(BM_CatalogFilterNewText)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// The same filter as the engine sets it: one text with parameters, new values each time.
+void BM_CatalogFilterNewValues(benchmark::State& state) {
+    Table& art = BenchCatalog::Get().dm.T_FrnArt;
+    int i = 0;
+    for (auto _ : state) {
+        const int h = i++;
+        FilterScope scope(art, "FFHMin <= :FFH and FFHMax >= :FFH and FalzLuft = :FalzLuft and ID=:ID ",
+                          {{"FFH", FilterValue::Integer(h)},
+                           {"FalzLuft", FilterValue::Integer(12)},
+                           {"ID", FilterValue::Text("EL0042")}});
+        benchmark::DoNotOptimize(art.RecordCount());
+    }
+}
+BENCHMARK(BM_CatalogFilterNewValues)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kvf

@@ -54,16 +54,6 @@ int64_t RoundHalfEven(long double x) {
 
 } // namespace
 
-std::string QuoteFilterText(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out + "'";
-}
-
 float FindCurrencyRate(const TkvfCurrencyList* list, int currency) {
     if (!list)
         return 0;

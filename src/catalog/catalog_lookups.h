@@ -7,6 +7,7 @@
 
 #include "base/money.h"
 #include "base/variant.h"
+#include "catalog/filter.h"
 #include "model/currency_item.h"
 #include "model/model_catalog.h"
 
@@ -123,8 +124,5 @@ private:
     TDM& dm_;
     CatalogPricing pricing_;
 };
-
-// 'text' for a filter: the text in single quotes, a quote inside doubled.
-std::string QuoteFilterText(const std::string& text);
 
 } // namespace kvf

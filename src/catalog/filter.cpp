@@ -5,10 +5,11 @@
 #include "base/text.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
 
 namespace kvf {
 
@@ -24,6 +25,7 @@ struct FilterNode {
     bool EmptyText = false; // the literal is ''
     int Literal = -1;       // in the texts: a text literal, or a number as written for a text field
     int Ansi = -1;          // in the texts: the literal's Windows-1251 image, for ordering text compares
+    int Parameter = -1;     // the parameter the literal is, in the filter's parameters
     double Number = 0;
 };
 
@@ -39,19 +41,24 @@ constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+[[noreturn]] void FailIn(std::string_view text, const std::string& reason) {
+    throw KvfError("Ошибка в выражении фильтра [" + std::string(text) + "]:\r\n" + reason);
+}
+
+std::string TextAgainstNumber(const std::string& field, const std::string& text) {
+    return "поле [" + field + "] сравнивается с текстом '" + text + "'";
+}
+
 class Parser {
 public:
-    // A literal's place in the text (a number, or a text but '') and the node comparing with it.
-    struct Literal {
-        size_t Begin, End;
-        int Node;
-    };
-
     Parser(std::string_view text, const std::vector<FieldDef>& fields, const FieldNames* names,
-           std::vector<FilterNode>& nodes, std::vector<std::string>& texts)
-        : text_(text), fields_(fields), names_(names), nodes_(nodes), texts_(texts) {}
+           std::vector<FilterNode>& nodes, std::vector<std::string>& texts,
+           std::vector<std::string>& parameters)
+        : text_(text), fields_(fields), names_(names), nodes_(nodes), texts_(texts), parameters_(parameters) {
+    }
 
-    const std::vector<Literal>& Literals() const { return literals_; }
+    // The nodes comparing with a parameter, in the order of the text.
+    const std::vector<int>& ParameterNodes() const { return parameterNodes_; }
 
     // The root's position.
     int Parse() {
@@ -66,9 +73,7 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& reason) const {
-        throw KvfError("Ошибка в выражении фильтра [" + std::string(text_) + "]:\r\n" + reason);
-    }
+    [[noreturn]] void Fail(const std::string& reason) const { FailIn(text_, reason); }
 
     void SkipSpace() {
         while (pos_ < text_.size() && IsSpace(text_[pos_]))
@@ -183,8 +188,22 @@ private:
 
     void ParseLiteral(FilterNode& node) {
         SkipSpace();
+        if (pos_ < text_.size() && text_[pos_] == ':') {
+            const size_t start = ++pos_;
+            while (pos_ < text_.size() &&
+                   (IsIdentStart(text_[pos_]) || (pos_ > start && IsDigit(text_[pos_]))))
+                ++pos_;
+            if (pos_ == start)
+                Fail("ожидается имя параметра в позиции " + std::to_string(start + 1));
+            const std::string_view name = text_.substr(start, pos_ - start);
+            auto known = std::find_if(parameters_.begin(), parameters_.end(),
+                                      [&](const std::string& p) { return SameAsciiName(p, name); });
+            if (known == parameters_.end())
+                known = parameters_.emplace(parameters_.end(), name);
+            node.Parameter = static_cast<int>(known - parameters_.begin());
+            return;
+        }
         if (pos_ < text_.size() && text_[pos_] == '\'') {
-            const size_t start = pos_;
             ++pos_;
             std::string& value = literal_;
             value.clear();
@@ -204,8 +223,6 @@ private:
                 }
             }
             node.LiteralIsText = true;
-            if (!value.empty())
-                literalBegin_ = start;
             return;
         }
         size_t start = pos_;
@@ -227,7 +244,6 @@ private:
         if (pos_ < text_.size() && (IsIdentStart(text_[pos_]) || text_[pos_] == '.'))
             Fail("неверное число в позиции " + std::to_string(start + 1));
         literal_.assign(text_.data() + start, pos_ - start);
-        literalBegin_ = start;
         // The grammar above is one that from_chars reads, but for a leading plus.
         const char* first = literal_.data();
         const char* last = first + literal_.size();
@@ -249,7 +265,6 @@ private:
         if (++conditions_ > 1000)
             Fail("слишком много условий");
         FilterNode node;
-        literalBegin_ = std::string_view::npos;
         std::string_view name = ParseFieldName();
         node.Field = FindField(name);
         if (node.Field < 0)
@@ -258,11 +273,23 @@ private:
         ParseLiteral(node);
         const FieldDef& f = fields_[node.Field];
         node.FieldType = f.Kind;
+        if (node.Parameter >= 0) {
+            // Slots for the value, filled when the filter is bound.
+            node.Literal = static_cast<int>(texts_.size());
+            texts_.emplace_back();
+            if (IsTextKind(f.Kind) && node.Op != CompareOp::Eq && node.Op != CompareOp::Ne) {
+                node.Ansi = static_cast<int>(texts_.size());
+                texts_.emplace_back();
+            }
+            nodes_.push_back(node);
+            parameterNodes_.push_back(static_cast<int>(nodes_.size()) - 1);
+            return parameterNodes_.back();
+        }
         if (!IsTextKind(f.Kind) && node.LiteralIsText && !literal_.empty()) {
             const std::optional<double> number = ParseDecimal(literal_);
             node.Number = number.value_or(0.0);
             if (!number)
-                Fail("поле [" + f.Name + "] сравнивается с текстом '" + literal_ + "'");
+                Fail(TextAgainstNumber(f.Name, literal_));
         }
         node.EmptyText = node.LiteralIsText && literal_.empty();
         if (node.LiteralIsText || IsTextKind(f.Kind)) {
@@ -274,10 +301,7 @@ private:
             texts_.push_back(ToAnsi(literal_));
         }
         nodes_.push_back(node);
-        const int at = static_cast<int>(nodes_.size()) - 1;
-        if (literalBegin_ != std::string_view::npos)
-            literals_.push_back({literalBegin_, pos_, at});
-        return at;
+        return static_cast<int>(nodes_.size()) - 1;
     }
 
     std::string_view text_;
@@ -285,12 +309,12 @@ private:
     const FieldNames* names_;
     std::vector<FilterNode>& nodes_;
     std::vector<std::string>& texts_;
+    std::vector<std::string>& parameters_;
     std::string literal_; // the literal being read
     size_t pos_ = 0;
     int depth_ = 0;
     int conditions_ = 0;
-    size_t literalBegin_ = std::string_view::npos; // where the current comparison's literal starts
-    std::vector<Literal> literals_;
+    std::vector<int> parameterNodes_;
 };
 
 bool Apply(CompareOp op, int cmp) {
@@ -396,195 +420,185 @@ size_t NodeEstimate(std::string_view text) {
     return 2 * signs;
 }
 
-// The literal's value as the parser reads it.
-double NumberOf(std::string_view literal) {
-    const char* first = literal.data();
-    const char* last = first + literal.size();
-    if (*first == '+')
-        ++first;
-    double value = 0;
-    std::from_chars(first, last, value);
-    return value;
-}
-
-// Mark a number and a text literal in a shape: bytes no valid filter text holds.
-constexpr char kNumberMark = '\x01';
-constexpr char kTextMark = '\x02';
-
 // Where the text literal opening at `pos` ends, read as the parser reads it;
-// npos when it is not closed. `empty` tells whether its text is ''; `value`,
-// when given, receives the text.
-size_t TextLiteralEnd(std::string_view text, size_t pos, bool& empty, std::string* value) {
-    if (value)
-        value->clear();
-    empty = true;
+// npos when it is not closed.
+size_t TextLiteralEnd(std::string_view text, size_t pos) {
+    bool empty = true;
     ++pos;
     for (;;) {
         const size_t quote = text.find('\'', pos);
         if (quote == std::string_view::npos)
             return std::string_view::npos;
-        if (value)
-            value->append(text.data() + pos, quote - pos);
         empty = empty && quote == pos;
         pos = quote + 1;
-        if (pos < text.size() && text[pos] == '\'' && !empty) {
-            if (value)
-                *value += '\'';
+        if (pos < text.size() && text[pos] == '\'' && !empty)
             ++pos;
-        } else {
+        else
             return pos;
-        }
     }
 }
 
-// Character classes for reading a shape.
-enum ShapeClass : unsigned char { Other, Word, Digit, NumberStart };
-
-constexpr std::array<unsigned char, 256> MakeShapeClasses() {
-    std::array<unsigned char, 256> classes{};
-    for (int c = 0; c < 256; ++c) {
-        const char ch = static_cast<char>(c);
-        classes[static_cast<size_t>(c)] = IsIdentStart(ch)                      ? Word
-                                          : IsDigit(ch)                         ? Digit
-                                          : ch == '.' || ch == '-' || ch == '+' ? NumberStart
-                                                                                : Other;
+// The number that "%.Nf" of `value` (halves away from zero) reads back as.
+// Up to four places a double times the scale is exact in a long double, so
+// rounding it and dividing once gives that reading without printing.
+double FixedNumber(double value, int decimals) {
+    static constexpr double kScales[] = {1, 10, 100, 1000, 10000};
+    if (decimals >= 0 && decimals < static_cast<int>(std::size(kScales)) && std::isfinite(value)) {
+        const long double scaled = roundl(static_cast<long double>(value) * kScales[decimals]);
+        if (fabsl(scaled) < 0x1p53L)
+            return scaled == 0 ? 0.0 : static_cast<double>(scaled) / kScales[decimals];
     }
-    return classes;
-}
-constexpr std::array<unsigned char, 256> kShapeClasses = MakeShapeClasses();
-
-unsigned char ShapeClassOf(char c) {
-    return kShapeClasses[static_cast<unsigned char>(c)];
+    const std::string text = FormatFixed(value, decimals);
+    double number = std::numeric_limits<double>::quiet_NaN();
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
 }
 
 } // namespace
 
-bool CompiledFilter::ShapeOf(std::string_view text, FilterShape& shape) {
-    shape.Key.clear();
-    shape.Literals.clear();
-    if (text.find(kNumberMark) != std::string_view::npos || text.find(kTextMark) != std::string_view::npos)
-        return false;
-    size_t pos = 0, copied = 0;
+std::string QuoteFilterText(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out + "'";
+}
+
+FilterValue FilterValue::Text(std::string text) {
+    FilterValue v;
+    v.isText_ = true;
+    v.text_ = std::move(text);
+    return v;
+}
+
+FilterValue FilterValue::Integer(int64_t value) {
+    FilterValue v;
+    v.integer_ = true;
+    v.source_ = static_cast<double>(value);
+    v.number_ = v.source_;
+    v.whole_ = value;
+    return v;
+}
+
+FilterValue FilterValue::Fixed(double value, int decimals) {
+    FilterValue v;
+    v.source_ = value;
+    v.decimals_ = decimals;
+    v.number_ = FixedNumber(value, decimals);
+    return v;
+}
+
+std::string FilterValue::Literal() const {
+    if (isText_)
+        return QuoteFilterText(text_);
+    if (integer_)
+        return std::to_string(whole_);
+    return FormatFixed(source_, decimals_);
+}
+
+std::string FilterText(std::string_view text, const FilterArgs& args) {
+    std::string out;
+    out.reserve(text.size() + 8 * args.size());
+    size_t pos = 0;
     while (pos < text.size()) {
         const char c = text[pos];
-        const unsigned char kind = ShapeClassOf(c);
-        if (kind == Word) {
-            while (pos < text.size() && (ShapeClassOf(text[pos]) == Word || ShapeClassOf(text[pos]) == Digit))
-                ++pos;
-        } else if (c == '\'') {
-            bool empty = true;
-            const size_t end = TextLiteralEnd(text, pos, empty, nullptr);
-            if (end == std::string_view::npos)
-                break;
-            if (!empty) {
-                shape.Key.append(text.data() + copied, pos - copied);
-                shape.Key += kTextMark;
-                shape.Literals.emplace_back(pos, end);
-                copied = end;
-            }
-            pos = end;
+        size_t end = pos + 1;
+        if (c == '\'') {
+            end = std::min(TextLiteralEnd(text, pos), text.size());
         } else if (c == '"') {
-            size_t end = text.find(c, pos + 1);
-            pos = end == std::string_view::npos ? text.size() : end + 1;
-        } else if (kind == Digit || kind == NumberStart) {
-            size_t start = pos;
-            if (c == '-' || c == '+')
-                ++pos;
-            size_t digits = 0;
-            while (pos < text.size() && IsDigit(text[pos]))
-                ++pos, ++digits;
-            if (pos < text.size() && text[pos] == '.') {
-                ++pos;
-                while (pos < text.size() && IsDigit(text[pos]))
-                    ++pos, ++digits;
-            }
-            if (digits == 0) {
-                pos = start + 1;
+            end = std::min(text.find('"', pos + 1), text.size() - 1) + 1;
+        } else if (c == ':' && end < text.size() && IsIdentStart(text[end])) {
+            while (end < text.size() && (IsIdentStart(text[end]) || IsDigit(text[end])))
+                ++end;
+            const std::string_view name = text.substr(pos + 1, end - pos - 1);
+            auto arg = std::find_if(args.begin(), args.end(),
+                                    [&](const FilterArg& a) { return SameAsciiName(a.Name, name); });
+            if (arg != args.end()) {
+                out += arg->Value.Literal();
+                pos = end;
                 continue;
             }
-            shape.Key.append(text.data() + copied, start - copied);
-            shape.Key += kNumberMark;
-            shape.Literals.emplace_back(start, pos);
-            copied = pos;
-        } else {
-            ++pos;
+        } else if (IsIdentStart(c)) {
+            while (end < text.size() && (IsIdentStart(text[end]) || IsDigit(text[end])))
+                ++end;
         }
+        out.append(text.data() + pos, end - pos);
+        pos = end;
     }
-    if (shape.Literals.empty())
-        return false;
-    shape.Key.append(text.data() + copied, text.size() - copied);
-    return true;
+    return out;
 }
 
-std::shared_ptr<const CompiledFilter> CompiledFilter::Rebind(std::string_view text,
-                                                             const FilterShape& shape) const {
-    if (!rebindable_ || shape.Literals.size() != slots_.size())
-        return nullptr;
-    std::shared_ptr<CompiledFilter> f(new CompiledFilter());
-    f->nodes_ = nodes_;
-    f->texts_ = texts_;
-    f->root_ = root_;
-    f->numberFields_ = numberFields_;
-    f->slots_ = slots_;
-    f->rebindable_ = true;
-    std::string value;
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        const auto [begin, end] = shape.Literals[i];
-        const std::string_view literal = text.substr(begin, end - begin);
-        FilterNode& n = f->nodes_[static_cast<size_t>(slots_[i])];
-        if (literal[0] == '\'') {
-            bool empty = true;
-            TextLiteralEnd(text, begin, empty, &value);
-            if (!IsTextKind(n.FieldType)) {
-                const std::optional<double> number = ParseDecimal(value);
-                if (!number)
-                    return nullptr;
-                n.Number = *number; // compiling names the fault
-            }
-        } else {
-            value.assign(literal);
-            n.Number = NumberOf(literal);
-        }
-        if (n.Literal >= 0)
-            f->texts_[static_cast<size_t>(n.Literal)] = value;
-        if (n.Ansi >= 0)
-            f->texts_[static_cast<size_t>(n.Ansi)] = ToAnsi(value);
-    }
+CompiledFilter::CompiledFilter(Token) {}
+CompiledFilter::~CompiledFilter() = default;
+
+std::shared_ptr<const CompiledFilter>
+CompiledFilter::compile(std::string_view text, const std::vector<FieldDef>& fields, const FieldNames* names) {
+    auto f = std::make_shared<CompiledFilter>(Token{});
+    f->nodes_.reserve(NodeEstimate(text));
+    Parser parser(text, fields, names, f->nodes_, f->texts_, f->parameters_);
+    f->root_ = parser.Parse();
+    f->CollectNumberFields();
+    for (int node : parser.ParameterNodes())
+        f->parameterUses_.push_back({node, fields[static_cast<size_t>(f->nodes_[node].Field)].Name});
+    if (!f->parameters_.empty())
+        f->text_ = text;
     return f;
 }
-
-CompiledFilter::CompiledFilter() = default;
-CompiledFilter::~CompiledFilter() = default;
 
 std::shared_ptr<const CompiledFilter> CompiledFilter::Compile(std::string_view text,
                                                               const std::vector<FieldDef>& fields) {
-    std::shared_ptr<CompiledFilter> f(new CompiledFilter());
-    f->nodes_.reserve(NodeEstimate(text));
-    f->root_ = Parser(text, fields, nullptr, f->nodes_, f->texts_).Parse();
-    f->CollectNumberFields();
-    return f;
+    return compile(text, fields, nullptr);
 }
 
 std::shared_ptr<const CompiledFilter>
 CompiledFilter::Compile(std::string_view text, const std::vector<FieldDef>& fields, const FieldNames& names) {
-    std::shared_ptr<CompiledFilter> f(new CompiledFilter());
-    f->nodes_.reserve(NodeEstimate(text));
-    Parser parser(text, fields, &names, f->nodes_, f->texts_);
-    f->root_ = parser.Parse();
-    f->CollectNumberFields();
-    // Rebinding stays exact only where every number the shape marks is a
-    // comparison's literal, each read whole.
-    FilterShape shape;
-    const auto& numbers = parser.Literals();
-    if (ShapeOf(text, shape) && shape.Literals.size() == numbers.size()) {
-        bool same = true;
-        for (size_t i = 0; i < numbers.size() && same; ++i)
-            same = shape.Literals[i] == std::make_pair(numbers[i].Begin, numbers[i].End);
-        if (same) {
-            f->rebindable_ = true;
-            for (const auto& n : numbers)
-                f->slots_.push_back(n.Node);
+    return compile(text, fields, &names);
+}
+
+const FilterValue& CompiledFilter::ValueOf(int parameter, const FilterArgs& args) const {
+    // Args given in the order of the parameters are found at once.
+    const std::string& name = parameters_[static_cast<size_t>(parameter)];
+    const size_t at = static_cast<size_t>(parameter);
+    if (at < args.size() && SameAsciiName(args[at].Name, name))
+        return args[at].Value;
+    for (const FilterArg& arg : args)
+        if (SameAsciiName(arg.Name, name))
+            return arg.Value;
+    FailIn(FilterText(text_, args), "нет значения параметра :" + name);
+}
+
+std::shared_ptr<const CompiledFilter> CompiledFilter::Bind(const FilterArgs& args) const {
+    auto f = std::make_shared<CompiledFilter>(Token{});
+    f->nodes_ = nodes_;
+    f->texts_ = texts_;
+    f->root_ = root_;
+    f->numberFields_ = numberFields_;
+    for (const ParameterUse& use : parameterUses_) {
+        FilterNode& n = f->nodes_[static_cast<size_t>(use.Node)];
+        const FilterValue& value = ValueOf(n.Parameter, args);
+        std::string& literal = f->texts_[static_cast<size_t>(n.Literal)];
+        n.LiteralIsText = value.IsText();
+        n.EmptyText = value.IsText() && value.TextValue().empty();
+        if (value.IsText()) {
+            literal = value.TextValue();
+            if (!IsTextKind(n.FieldType) && !n.EmptyText) {
+                const std::optional<double> number = ParseDecimal(literal);
+                if (!number)
+                    FailIn(FilterText(text_, args), TextAgainstNumber(use.Field, literal));
+                n.Number = *number;
+            }
+        } else {
+            if (!std::isfinite(value.Number()))
+                FailIn(FilterText(text_, args),
+                       "параметр :" + parameters_[static_cast<size_t>(n.Parameter)] + " не число");
+            n.Number = value.Number();
+            if (IsTextKind(n.FieldType))
+                literal = value.Literal();
         }
+        if (n.Ansi >= 0)
+            f->texts_[static_cast<size_t>(n.Ansi)] = ToAnsi(literal);
     }
     return f;
 }

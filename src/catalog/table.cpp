@@ -132,14 +132,15 @@ void Table::Open() {
     rows_ = std::move(rows);
     filterCache_.clear();
     filterUse_.clear();
-    shapeCache_.clear();
     fixedFilter_ = fixed;
     filter_.reset();
     if (!filterText_.empty()) {
         try {
-            filter_ = CompileCached(filterText_);
+            filter_ = CompileBound(filterText_, filterArgs_);
         } catch (const KvfError&) {
             filterText_.clear();
+            filterArgs_.clear();
+            filterWritten_.reset();
         }
     }
     state_ = TableState::Browse;
@@ -287,23 +288,7 @@ std::shared_ptr<const CompiledFilter> Table::CompileCached(const std::string& te
         filterUse_.splice(filterUse_.begin(), filterUse_, it->second.Use);
         return it->second.Filter;
     }
-    std::shared_ptr<const CompiledFilter> compiled;
-    const bool shaped = CompiledFilter::ShapeOf(text, shape_);
-    if (shaped) {
-        auto known = shapeCache_.find(shape_.Key);
-        // A rebound text is not kept: binding it again costs about what keeping it would.
-        if (known != shapeCache_.end())
-            if ((compiled = known->second->Rebind(text, shape_)))
-                return compiled;
-    }
-    if (!compiled) {
-        compiled = CompiledFilter::Compile(text, fields_, names_);
-        if (shaped && compiled->Rebindable()) {
-            if (shapeCache_.size() >= kFilterCacheSize)
-                shapeCache_.clear();
-            shapeCache_.emplace(shape_.Key, compiled);
-        }
-    }
+    std::shared_ptr<const CompiledFilter> compiled = CompiledFilter::Compile(text, fields_, names_);
     if (filterCache_.size() >= kFilterCacheSize) {
         filterCache_.erase(*filterUse_.back());
         filterUse_.pop_back();
@@ -314,16 +299,51 @@ std::shared_ptr<const CompiledFilter> Table::CompileCached(const std::string& te
     return compiled;
 }
 
+std::shared_ptr<const CompiledFilter> Table::CompileBound(const std::string& text, const FilterArgs& args) {
+    std::shared_ptr<const CompiledFilter> compiled = CompileCached(text);
+    if (!compiled->Parameters().empty())
+        return compiled->Bind(args);
+    return compiled;
+}
+
 void Table::SetFilter(const std::string& text) {
-    if (text == filterText_ && (filter_ || text.empty()))
+    if (filterArgs_.empty() && text == filterText_ && (filter_ || text.empty()))
         return;
     std::shared_ptr<const CompiledFilter> compiled;
     if (!text.empty() && Active())
-        compiled = CompileCached(text);
+        compiled = CompileBound(text, {});
     filterText_ = text;
-    filter_ = compiled;
+    if (!filterArgs_.empty()) {
+        filterArgs_.clear();
+        filterWritten_.reset();
+    }
+    filter_ = std::move(compiled);
     if (filtered_)
         Invalidate();
+}
+
+void Table::SetFilter(const std::string& text, FilterArgs args) {
+    if (text == filterText_ && args == filterArgs_ && (filter_ || text.empty()))
+        return;
+    std::shared_ptr<const CompiledFilter> compiled;
+    if (!text.empty() && Active())
+        compiled = CompileBound(text, args);
+    filterText_ = text;
+    if (!args.empty() || !filterArgs_.empty()) {
+        filterArgs_ = std::move(args);
+        filterWritten_.reset();
+    }
+    filter_ = std::move(compiled);
+    if (filtered_)
+        Invalidate();
+}
+
+const std::string& Table::Filter() const {
+    if (filterArgs_.empty())
+        return filterText_;
+    if (!filterWritten_)
+        filterWritten_ = FilterText(filterText_, filterArgs_);
+    return *filterWritten_;
 }
 
 void Table::SetFiltered(bool on) {
@@ -909,15 +929,26 @@ void Table::EmptyTable() {
 }
 
 FilterScope::FilterScope(Table& table, const std::string& text)
-    : table_(table), previousText_(table.Filter()), previousFiltered_(table.Filtered()) {
+    : table_(table), previousText_(table.FilterForm()), previousArgs_(table.FilterValues()),
+      previousFiltered_(table.Filtered()) {
     table_.SetFilter(text);
+    table_.SetFiltered(true);
+}
+
+FilterScope::FilterScope(Table& table, const std::string& text, FilterArgs args)
+    : table_(table), previousText_(table.FilterForm()), previousArgs_(table.FilterValues()),
+      previousFiltered_(table.Filtered()) {
+    table_.SetFilter(text, std::move(args));
     table_.SetFiltered(true);
 }
 
 FilterScope::~FilterScope() {
     table_.SetFiltered(previousFiltered_);
     try {
-        table_.SetFilter(previousText_);
+        if (previousArgs_.empty())
+            table_.SetFilter(previousText_);
+        else
+            table_.SetFilter(previousText_, std::move(previousArgs_));
     } catch (...) {
         table_.SetFilter(std::string());
     }

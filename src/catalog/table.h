@@ -79,9 +79,15 @@ public:
     void SetIndexName(const std::string& name);
     const std::string& IndexName() const { return indexName_; }
 
-    // Temporary filter. The text is compiled once and cached.
+    // Temporary filter: a text, or a text with parameters (":Name") and their
+    // values. Texts are compiled once and cached; values are bound on each set.
     void SetFilter(const std::string& text);
-    const std::string& Filter() const { return filterText_; }
+    void SetFilter(const std::string& text, FilterArgs args);
+    // The filter text with its values written in, as messages show it.
+    const std::string& Filter() const;
+    // The filter as set.
+    const std::string& FilterForm() const { return filterText_; }
+    const FilterArgs& FilterValues() const { return filterArgs_; }
     void SetFiltered(bool on);
     bool Filtered() const { return filtered_; }
 
@@ -156,6 +162,8 @@ private:
     void Invalidate();
     void EnsureView() const;
     std::shared_ptr<const CompiledFilter> CompileCached(const std::string& text);
+    // The compiled text with the values bound.
+    std::shared_ptr<const CompiledFilter> CompileBound(const std::string& text, const FilterArgs& args);
     std::string SortImage(int field, const Value& v, bool caseInsensitive) const;
     int CompareRows(int a, int b) const;
     int CompareKey(int row, const std::vector<Value>& key, const std::vector<std::string>& keyImages) const;
@@ -201,19 +209,18 @@ private:
     }
 
     // Compiled filter texts, the least recently used dropped first once full.
-    static constexpr size_t kFilterCacheSize = 4096;
+    static constexpr size_t kFilterCacheSize = 256;
     struct CachedFilter {
         std::shared_ptr<const CompiledFilter> Filter;
         std::list<const std::string*>::iterator Use;
     };
     std::unordered_map<std::string, CachedFilter> filterCache_;
     std::list<const std::string*> filterUse_; // keys of filterCache_, most recent first
-    // A rebindable compiled filter per shape, cleared whole once full.
-    std::unordered_map<std::string, std::shared_ptr<const CompiledFilter>> shapeCache_;
-    FilterShape shape_; // the shape being looked up, kept for its buffers
     std::shared_ptr<const CompiledFilter> fixedFilter_;
-    std::shared_ptr<const CompiledFilter> filter_;
+    std::shared_ptr<const CompiledFilter> filter_; // with its values bound
     std::string filterText_;
+    FilterArgs filterArgs_;
+    mutable std::optional<std::string> filterWritten_; // Filter() of a text with values, once asked
     bool filtered_ = false;
 
     // The rows that pass: all of `ordered_` when nothing filters, else `view_`.
@@ -252,6 +259,7 @@ private:
 class FilterScope {
 public:
     FilterScope(Table& table, const std::string& text);
+    FilterScope(Table& table, const std::string& text, FilterArgs args);
     ~FilterScope();
     FilterScope(const FilterScope&) = delete;
     FilterScope& operator=(const FilterScope&) = delete;
@@ -259,6 +267,7 @@ public:
 private:
     Table& table_;
     std::string previousText_;
+    FilterArgs previousArgs_;
     bool previousFiltered_;
 };
 

@@ -1,125 +1,133 @@
 #include "engine/article_filter.h"
 
 #include "base/error.h"
-#include "base/number_format.h"
-#include "catalog/catalog_lookups.h"
 
 namespace kvf {
 
 namespace {
 
-std::string whole(double value) {
-    return FormatFixed(value, 0);
+FilterValue whole(double value) {
+    return FilterValue::Fixed(value, 0);
 }
-std::string hundredths(double value) {
-    return FormatFixed(value, 2);
+FilterValue hundredths(double value) {
+    return FilterValue::Fixed(value, 2);
+}
+
+// The range term "<Name>Min <= :<Name> and <Name>Max >= :<Name> " and its value.
+void range(std::string& form, FilterArgs& args, const char* name, FilterValue value) {
+    form.append(name).append("Min <= :").append(name).append(" and ");
+    form.append(name).append("Max >= :").append(name).append(" ");
+    args.push_back({name, std::move(value)});
 }
 
 // The principle's term and its handle-height basis.
-std::string principleTerm(const PrincipleValues& p, double& basis) {
-    const std::string ffb = std::to_string(p.FFB);
-    const std::string ffh = std::to_string(p.FFH);
-    basis = 0;
+void principleTerm(const PrincipleValues& p, ArticleFilter& filter) {
+    std::string& f = filter.Form;
+    FilterArgs& args = filter.Args;
     switch (p.Condition) {
     case 1:
-        basis = p.FFB;
-        return "FFBMin <= " + ffb + " and FFBMax >= " + ffb + " ";
+        filter.Basis = p.FFB;
+        range(f, args, "FFB", FilterValue::Integer(p.FFB));
+        break;
     case 2:
-        basis = p.FFH;
-        return "FFHMin <= " + ffh + " and FFHMax >= " + ffh + " ";
+        filter.Basis = p.FFH;
+        range(f, args, "FFH", FilterValue::Integer(p.FFH));
+        break;
     case 3:
-        return "FFBMin <= " + ffb + " and FFBMax >= " + ffb + " and FFHMin <= " + ffh +
-               " and FFHMax >= " + ffh + " ";
-    case 4: {
-        basis = p.L1;
-        const std::string l1 = whole(p.L1);
-        return "FFL1Min <= " + l1 + " and FFL1Max >= " + l1 + " ";
-    }
-    case 5: {
-        basis = p.L2;
-        const std::string l2 = whole(p.L2);
-        return "FFL2Min <= " + l2 + " and FFL2Max >= " + l2 + " ";
-    }
-    case 6: {
-        basis = p.L1;
-        const std::string l1 = whole(p.L1), l2 = whole(p.L2);
-        return "FFL1Min <= " + l1 + " and FFL1Max >= " + l1 + " and FFL2Min <= " + l2 +
-               " and FFL2Max >= " + l2 + " ";
-    }
-    case 7: {
-        const std::string a = hundredths(p.A);
-        return "FFAMin <= " + a + " and FFAMax >= " + a + " ";
-    }
-    case 8: {
-        const std::string r1 = whole(p.R1);
-        return "FFR1Min <= " + r1 + " and FFR1Max >= " + r1 + " ";
-    }
-    case 9: {
-        const std::string r2 = whole(p.R2);
-        return "FFR2Min <= " + r2 + " and FFR2Max >= " + r2 + " ";
-    }
-    case 10: {
-        const std::string r1 = whole(p.R1), r2 = whole(p.R2);
-        return "FFR1Min <= " + r1 + " and FFR1Max >= " + r1 + " and FFR2Min <= " + r2 +
-               " and FFR2Max >= " + r2 + " ";
-    }
+        f = "FFBMin <= :FFB and FFBMax >= :FFB and FFHMin <= :FFH and FFHMax >= :FFH ";
+        args.push_back({"FFB", FilterValue::Integer(p.FFB)});
+        args.push_back({"FFH", FilterValue::Integer(p.FFH)});
+        break;
+    case 4:
+        filter.Basis = p.L1;
+        range(f, args, "FFL1", whole(p.L1));
+        break;
+    case 5:
+        filter.Basis = p.L2;
+        range(f, args, "FFL2", whole(p.L2));
+        break;
+    case 6:
+        filter.Basis = p.L1;
+        f = "FFL1Min <= :FFL1 and FFL1Max >= :FFL1 and FFL2Min <= :FFL2 and FFL2Max >= :FFL2 ";
+        args.push_back({"FFL1", whole(p.L1)});
+        args.push_back({"FFL2", whole(p.L2)});
+        break;
+    case 7:
+        range(f, args, "FFA", hundredths(p.A));
+        break;
+    case 8:
+        range(f, args, "FFR1", whole(p.R1));
+        break;
+    case 9:
+        range(f, args, "FFR2", whole(p.R2));
+        break;
+    case 10:
+        f = "FFR1Min <= :FFR1 and FFR1Max >= :FFR1 and FFR2Min <= :FFR2 and FFR2Max >= :FFR2 ";
+        args.push_back({"FFR1", whole(p.R1)});
+        args.push_back({"FFR2", whole(p.R2)});
+        break;
     default:
-        return "";
+        break;
     }
 }
 
-// Appends a term: `first` while the text is still empty, `second` after that.
-void append(std::string& text, const std::string& first, const std::string& second, const std::string& tail) {
-    text += text.empty() ? first : second;
-    text += tail;
+// Appends a term: `first` while the form is still empty, `second` after that;
+// `tail` follows, with `value` for the parameter `name` it holds.
+void append(ArticleFilter& filter, const char* first, const char* second, const char* tail, const char* name,
+            FilterValue value) {
+    filter.Form += filter.Form.empty() ? first : second;
+    filter.Form += tail;
+    filter.Args.push_back({name, std::move(value)});
 }
 
 } // namespace
 
 ArticleFilter BuildArticleFilter(const ArticleSwitches& s, const ArticleRequest& r) {
     ArticleFilter filter;
-    std::string& f = filter.Text;
-    f = principleTerm(r.Principle, filter.Basis);
+    filter.Form.reserve(256);
+    filter.Args.reserve(8);
+    principleTerm(r.Principle, filter);
     const FittingParams& p = r.Params;
     if (s.HasFalzLuft)
-        append(f, "FalzLuft = ", "and FalzLuft = ", std::to_string(p.FalzLuft) + " ");
+        append(filter, "FalzLuft = ", "and FalzLuft = ", ":FalzLuft ", "FalzLuft",
+               FilterValue::Integer(p.FalzLuft));
     if (s.HasFalzSize)
-        append(f, "FalzSize = ", "and FalzSize = ", std::to_string(p.FalzSize) + " ");
+        append(filter, "FalzSize = ", "and FalzSize = ", ":FalzSize ", "FalzSize",
+               FilterValue::Integer(p.FalzSize));
     if (s.HasFalzPos)
-        append(f, "FalzPos = ", "and FalzPos = ", std::to_string(p.FalzPos) + " ");
-    // Each bound is formatted once: both comparisons of a range use it.
-    if (s.CheckWeight) {
-        const std::string weight = hundredths(r.Weight);
-        append(f, "WeightMin <= ", "and WeightMin <= ", weight + " and  WeightMax >= " + weight + " ");
-    }
-    if (s.HasDornMass) {
-        const std::string mass = hundredths(p.DornMass);
-        append(f, "DornMassMin <= ", "and DornMassMin <= ", mass + " and DornMassMax >= " + mass + " ");
-    }
-    if (s.CheckThickness) {
-        const std::string thickness = whole(p.Thickness);
-        append(f, "ThicknessMin <= ", " and ThicknessMin <= ",
-               thickness + " and ThicknessMax >= " + thickness + " ");
-    }
-    if (s.CheckProfWidth) {
-        const std::string width = whole(r.ProfWidthValue);
-        append(f, "ProfWidthMin <= ", " and ProfWidthMin <= ", width + " and ProfWidthMax >= " + width + " ");
-    }
+        append(filter, "FalzPos = ", "and FalzPos = ", ":FalzPos ", "FalzPos",
+               FilterValue::Integer(p.FalzPos));
+    if (s.CheckWeight)
+        append(filter, "WeightMin <= ", "and WeightMin <= ", ":Weight and  WeightMax >= :Weight ", "Weight",
+               hundredths(r.Weight));
+    if (s.HasDornMass)
+        append(filter, "DornMassMin <= ", "and DornMassMin <= ", ":DornMass and DornMassMax >= :DornMass ",
+               "DornMass", hundredths(p.DornMass));
+    if (s.CheckThickness)
+        append(filter,
+               "ThicknessMin <= ", " and ThicknessMin <= ", ":Thickness and ThicknessMax >= :Thickness ",
+               "Thickness", whole(p.Thickness));
+    if (s.CheckProfWidth)
+        append(filter,
+               "ProfWidthMin <= ", " and ProfWidthMin <= ", ":ProfWidth and ProfWidthMax >= :ProfWidth ",
+               "ProfWidth", whole(r.ProfWidthValue));
     if (s.HasProfSys) {
         if (r.ProfSys.empty())
             throw KvfError("Для комплекта фурнитуры [" + r.ComplectName +
                            "]\r\nне указана система ответных планок!");
-        append(f, "ProfSys = ", "and ProfSys = ", QuoteFilterText(r.ProfSys) + " ");
+        append(filter, "ProfSys = ", "and ProfSys = ", ":ProfSys ", "ProfSys", FilterValue::Text(r.ProfSys));
     }
     if (s.CheckStulpType)
-        append(f, "StulpType = ", "and StulpType = ", std::to_string(r.StulpType) + " ");
+        append(filter, "StulpType = ", "and StulpType = ", ":StulpType ", "StulpType",
+               FilterValue::Integer(r.StulpType));
     if (s.CheckDirect)
-        append(f, "(Direct = 3 or Direct = ", "and (Direct = 3 or Direct = ",
-               std::to_string(r.Direction) + ") ");
-    append(f, "ID=", "and ID=", QuoteFilterText(r.ElementID) + " ");
+        append(filter, "(Direct = 3 or Direct = ", "and (Direct = 3 or Direct = ", ":Direction) ",
+               "Direction", FilterValue::Integer(r.Direction));
+    append(filter, "ID=", "and ID=", ":ID ", "ID", FilterValue::Text(r.ElementID));
     if (s.HasColor) {
-        filter.Fallback = f + (f.empty() ? "Color = '' " : "and Color = '' ");
-        f += (f.empty() ? "Color = " : "and Color = ") + QuoteFilterText(r.Color) + " ";
+        filter.FallbackForm = filter.Form + "and Color = '' ";
+        filter.Form += "and Color = :Color ";
+        filter.Args.push_back({"Color", FilterValue::Text(r.Color)});
     }
     return filter;
 }

@@ -1,9 +1,12 @@
 #pragma once
-// The filter text with which an element's articles are searched in FrnArt:
-// the calculation principle's term, the terms of the element's switches, the
+// The filter with which an element's articles are searched in FrnArt: the
+// calculation principle's term, the terms of the element's switches, the
 // element itself and, for a coloured element, the colour (with a colourless
-// fallback text). Numbers are written with a full stop; "%.0f" and "%.2f"
-// round halves away from zero.
+// fallback). It is a text with parameters, so that a table compiles each form
+// once, and the values of this search. Written out, numbers have a full stop;
+// "%.0f" and "%.2f" round halves away from zero.
+
+#include "catalog/filter.h"
 
 #include <string>
 
@@ -65,9 +68,14 @@ struct ArticleRequest {
 };
 
 struct ArticleFilter {
-    std::string Text;     // F: with the colour term when the element is coloured
-    std::string Fallback; // F0: the colourless variant; empty for an uncoloured element
-    double Basis = 0;     // the value whose half is the handle height when the article gives none
+    std::string Form;         // F: with the colour term when the element is coloured
+    std::string FallbackForm; // F0: the colourless variant; empty for an uncoloured element
+    FilterArgs Args;          // the values of both forms' parameters
+    double Basis = 0;         // the value whose half is the handle height when the article gives none
+
+    // F and F0 with the values written in, as messages and the trace show them.
+    std::string Text() const { return FilterText(Form, Args); }
+    std::string Fallback() const { return FilterText(FallbackForm, Args); }
 };
 
 // Raises KvfError when the element needs a strike-plate system and none is given.

@@ -78,13 +78,13 @@ ArticleResult SelectArticle(const EngineContext& ctx, const ArticleRequest& requ
     bool found = false;
     Candidate taken;
     {
-        FilterScope scope(art, filter.Text);
+        FilterScope scope(art, filter.Form, filter.Args);
         const bool fallback = art.IsEmpty() && switches.HasColor;
         if (fallback)
-            art.SetFilter(filter.Fallback);
+            art.SetFilter(filter.FallbackForm, filter.Args);
         std::vector<Candidate> rows = candidates(art);
         if (trace != nullptr) {
-            trace->Filter = fallback ? filter.Fallback : filter.Text;
+            trace->Filter = fallback ? filter.Fallback() : filter.Text();
             trace->Candidates = static_cast<int>(rows.size());
             trace->Chosen = rows.size() > 1;
         }
@@ -100,7 +100,7 @@ ArticleResult SelectArticle(const EngineContext& ctx, const ArticleRequest& requ
         if (!request.AlertText.empty())
             throw KvfError(request.AlertText);
         throw KvfError("В БД артикулов фурнитуры не найден подходящий\r\nартикул для элемента фурнитуры [" +
-                       elementName + "]!\r\n\r\nИскомый запрос:\r\n" + filter.Text);
+                       elementName + "]!\r\n\r\nИскомый запрос:\r\n" + filter.Text());
     }
     if (taken.CatalogID.empty())
         throw KvfError("В БД артикулов фурнитуры найден пустой\r\nартикул для элемента фурнитуры [" +

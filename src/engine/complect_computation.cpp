@@ -467,7 +467,7 @@ void ComputeComplect(const EngineContext& ctx, const SashValues& values, const s
 
     TkvfFurnComp& furn = *values.Comp;
     Table& set = ctx.Data.T_FrnSet;
-    FilterScope scope(set, "ID = " + QuoteFilterText(complectId));
+    FilterScope scope(set, "ID = :ID", {{"ID", FilterValue::Text(complectId)}});
     const ElementRowReader reader(set);
     for (set.First(); !set.Eof(); set.Next()) {
         const ElementRow r = reader.Read();
@@ -556,7 +556,7 @@ void ExpandComposite(const EngineContext& ctx, const SashValues& values, const s
         throw KvfError("Элемент фурнитуры [" + elementId + "] не найден в документации!");
     const std::string compositeName = item.AsString("Name");
 
-    FilterScope scope(parts, "ID = " + QuoteFilterText(elementId));
+    FilterScope scope(parts, "ID = :ID", {{"ID", FilterValue::Text(elementId)}});
 
     TkvfFurnComp& furn = *values.Comp;
     for (parts.First(); !parts.Eof(); parts.Next()) {

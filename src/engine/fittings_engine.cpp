@@ -39,13 +39,21 @@ VisitedItem visit(const TkvfFurnComp& comp, size_t index) {
     return {item.ID, item.Count, item.ParentComplect, item.SideNo, item.Comment, item.History};
 }
 
-// The filter of the strike-plate and accessory passes for one item.
-std::string sideComplectFilter(const VisitedItem& item, int stulpType) {
-    return "CatalogID = " + QuoteFilterText(item.ID) + " and (StulpType=" + std::to_string(stulpType) +
-           " or StulpType=0) and (ItemSideNo=" + std::to_string(item.SideNo) +
-           " or ItemSideNo=0) and (ItemComplectID=" + QuoteFilterText(item.ParentComplect) +
-           " or ItemComplectID='')";
-}
+// The filter of the strike-plate and accessory passes for one item, set for the scope's life.
+class SideComplectFilter {
+public:
+    SideComplectFilter(Table& table, const VisitedItem& item, int stulpType)
+        : scope_(table,
+                 "CatalogID = :CatalogID and (StulpType=:StulpType or StulpType=0) and "
+                 "(ItemSideNo=:SideNo or ItemSideNo=0) and (ItemComplectID=:Complect or ItemComplectID='')",
+                 {{"CatalogID", FilterValue::Text(item.ID)},
+                  {"StulpType", FilterValue::Integer(stulpType)},
+                  {"SideNo", FilterValue::Integer(item.SideNo)},
+                  {"Complect", FilterValue::Text(item.ParentComplect)}}) {}
+
+private:
+    FilterScope scope_;
+};
 
 // A traced rule of a pass for the item visited; nullptr when nobody asked.
 TraceRow* traceRule(const SashValues& values, const char* pass, const VisitedItem& item) {
@@ -81,7 +89,7 @@ void strikePlatePass(const EngineContext& ctx, const SashValues& values) {
         const VisitedItem item = visit(comp, i);
         if (!plates.FindKey({Value(item.ID)}))
             continue;
-        FilterScope scope(plates, sideComplectFilter(item, values.StulpType));
+        SideComplectFilter scope(plates, item, values.StulpType);
         for (plates.First(); !plates.Eof(); plates.Next()) {
             const std::string element = plates.AsString("Item");
             TraceRow* row = traceRule(values, "StrikePlate", item);
@@ -136,11 +144,14 @@ void colourAccessoryPass(const EngineContext& ctx, const SashValues& values) {
         const VisitedItem item = visit(comp, i);
         if (!rows.FindKey({Value(item.ID)}))
             continue;
-        const std::string sides = " and (ItemSideNo=" + std::to_string(item.SideNo) + " or ItemSideNo=0)";
-        const std::string article = "CatalogID = " + QuoteFilterText(item.ID) + " and Color=";
-        FilterScope scope(rows, article + QuoteFilterText(comp.Color) + sides);
+        FilterArgs args = {{"CatalogID", FilterValue::Text(item.ID)},
+                           {"Color", FilterValue::Text(comp.Color)},
+                           {"SideNo", FilterValue::Integer(item.SideNo)}};
+        FilterScope scope(
+            rows, "CatalogID = :CatalogID and Color=:Color and (ItemSideNo=:SideNo or ItemSideNo=0)", args);
         if (rows.IsEmpty())
-            rows.SetFilter(article + "''" + sides);
+            rows.SetFilter("CatalogID = :CatalogID and Color='' and (ItemSideNo=:SideNo or ItemSideNo=0)",
+                           std::move(args));
         for (rows.First(); !rows.Eof(); rows.Next()) {
             TraceRow* row = traceRule(values, "ColorAccessory", item);
             if (row != nullptr)
@@ -157,7 +168,7 @@ void accessoryPass(const EngineContext& ctx, const SashValues& values) {
         const VisitedItem item = visit(comp, i);
         if (!rows.FindKey({Value(item.ID)}))
             continue;
-        FilterScope scope(rows, sideComplectFilter(item, values.StulpType));
+        SideComplectFilter scope(rows, item, values.StulpType);
         for (rows.First(); !rows.Eof(); rows.Next()) {
             TraceRow* row = traceRule(values, "Accessory", item);
             const int propKey = static_cast<int>(rows.AsInteger("PropKey"));

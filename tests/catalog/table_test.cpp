@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 
+#include <iterator>
 #include <random>
 
 namespace kvf {
@@ -209,9 +210,10 @@ TEST_F(TableTest, FilteredRowsAreTheRowsTheFilterMatches) {
     }
 }
 
-// Texts that differ only in their literals share one compiled filter with the
-// values rebound: each must still select exactly what a fresh compile selects.
-TEST_F(TableTest, FiltersOfOneShapeSelectWhatTheirOwnTextSays) {
+// A filter with parameters is compiled once and bound to new values on every
+// set: each binding must select exactly what a fresh compile of the text
+// with those values written in selects, also where a value fixes the key.
+TEST_F(TableTest, BoundFiltersSelectWhatTheirWrittenTextSelects) {
     std::mt19937 rng(5);
     std::string values;
     for (int i = 0; i < 200; ++i)
@@ -221,23 +223,65 @@ TEST_F(TableTest, FiltersOfOneShapeSelectWhatTheirOwnTextSays) {
     Sql("INSERT INTO FrnArt (ID, CatalogID, FalzLuft, DornMassMin, Color) VALUES " + values);
     OpenAll();
     Table& t = dm_.T_FrnArt;
-    const std::string numbers[] = {"0", "-3", "2.5", "-0.25", "7", ".5", "4."};
+    const char* forms[] = {
+        "ID = :id and (FalzLuft >= :luft or DornMassMin < :mass) and Color <> :color",
+        "(ID = :id or ID = 'none') and (FalzLuft >= :luft or DornMassMin < :mass) and Color <> :color",
+        "DornMassMin <= :mass and DornMassMin >= :luft or Color = :luft",
+    };
     size_t selected = 0;
-    for (int i = 0; i < 60; ++i) {
-        const std::string text = "ID = 'E" + std::to_string(i % 4) + "' and (FalzLuft >= " + numbers[i % 7] +
-                                 " or DornMassMin < " + numbers[(i * 3) % 7] + ") and Color <> '" +
-                                 std::to_string(i % 3) + "'";
+    for (int i = 0; i < 300; ++i) {
+        const char* form = forms[i % std::size(forms)];
+        // Values near the stored ones and their halves, with 0 to 2 places.
+        const double mass = static_cast<double>(rng() % 80) / 8.0 - 0.5;
+        const FilterArgs args = {
+            {"id", FilterValue::Text("E" + std::to_string(rng() % 5))},
+            {"luft", i % 2 ? FilterValue::Fixed(static_cast<double>(rng() % 20) / 4.0 - 2.5,
+                                                static_cast<int>(rng() % 3))
+                           : FilterValue::Integer(static_cast<int>(rng() % 9) - 4)},
+            {"mass", FilterValue::Fixed(mass, static_cast<int>(rng() % 3))},
+            {"color", FilterValue::Text(std::to_string(rng() % 4))},
+        };
+        const std::string text = FilterText(form, args);
         SCOPED_TRACE(text);
         auto fresh = CompiledFilter::Compile(text, t.Fields());
         std::vector<std::string> expected;
         for (t.First(); !t.Eof(); t.Next())
             if (fresh->Matches(t.CurrentValues()))
                 expected.push_back(t.AsString("CatalogID"));
-        FilterScope scope(t, text);
+        FilterScope scope(t, form, args);
         EXPECT_EQ(expected, Column(t, "CatalogID"));
+        EXPECT_EQ(text, t.Filter());
         selected += expected.size();
     }
-    EXPECT_LT(500u, selected) << "the texts must select rows for the comparison to mean anything";
+    EXPECT_LT(3000u, selected) << "the filters must select rows for the comparison to mean anything";
+}
+
+// Scopes restore the filter they found, values included, and a reopened
+// table binds its filter's values again.
+TEST_F(TableTest, BoundFilterScopesNestAndSurviveReopening) {
+    Sql("INSERT INTO FrnArt (ID, CatalogID, FalzLuft) VALUES ('E1','A',1),('E1','B',2),('E2','C',2)");
+    OpenAll();
+    Table& t = dm_.T_FrnArt;
+    const std::string form = "ID = :id and FalzLuft >= :luft";
+    {
+        FilterScope outer(t, form, {{"id", FilterValue::Text("E1")}, {"luft", FilterValue::Integer(1)}});
+        {
+            FilterScope inner(t, form, {{"id", FilterValue::Text("E1")}, {"luft", FilterValue::Integer(2)}});
+            EXPECT_EQ((std::vector<std::string>{"B"}), Column(t, "CatalogID"));
+            EXPECT_EQ("ID = 'E1' and FalzLuft >= 2", t.Filter());
+        }
+        EXPECT_EQ((std::vector<std::string>{"A", "B"}), Column(t, "CatalogID"));
+        EXPECT_EQ("ID = 'E1' and FalzLuft >= 1", t.Filter());
+        t.Close();
+        t.Open();
+        EXPECT_EQ((std::vector<std::string>{"A", "B"}), Column(t, "CatalogID"));
+        EXPECT_THROW(FilterScope(t, form, {{"id", FilterValue::Text("E1")}}), KvfError);
+        EXPECT_EQ((std::vector<std::string>{"A", "B"}), Column(t, "CatalogID"))
+            << "a refused binding changes nothing";
+    }
+    EXPECT_FALSE(t.Filtered());
+    EXPECT_EQ("", t.Filter());
+    EXPECT_EQ(3, t.RecordCount());
 }
 
 TEST_F(TableTest, KeySearchFindsEveryRowWithAnyText) {

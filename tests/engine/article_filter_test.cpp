@@ -48,13 +48,13 @@ TEST(ArticleFilter, PrincipleTerms) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ArticleFilter f = BuildArticleFilter({}, request(c.condition));
-        EXPECT_EQ(c.text, f.Text);
-        EXPECT_EQ("", f.Fallback);
+        EXPECT_EQ(c.text, f.Text());
+        EXPECT_EQ("", f.Fallback());
         EXPECT_DOUBLE_EQ(c.basis, f.Basis);
     }
     ArticleRequest r = request(4);
     r.Principle.L1 = 812.49f;
-    EXPECT_EQ("FFL1Min <= 812 and FFL1Max >= 812 and ID='EL1' ", BuildArticleFilter({}, r).Text);
+    EXPECT_EQ("FFL1Min <= 812 and FFL1Max >= 812 and ID='EL1' ", BuildArticleFilter({}, r).Text());
 }
 
 ArticleRequest switchRequest() {
@@ -110,10 +110,10 @@ TEST(ArticleFilter, SwitchTermsInBothForms) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ArticleRequest r = switchRequest();
-        EXPECT_EQ(std::string(c.term) + "and ID='EL1' ", BuildArticleFilter(c.switches, r).Text);
+        EXPECT_EQ(std::string(c.term) + "and ID='EL1' ", BuildArticleFilter(c.switches, r).Text());
         r.Principle.Condition = 1;
         EXPECT_EQ(std::string("FFBMin <= 70 and FFBMax >= 70 ") + c.second + "and ID='EL1' ",
-                  BuildArticleFilter(c.switches, r).Text);
+                  BuildArticleFilter(c.switches, r).Text());
     }
 }
 
@@ -129,23 +129,23 @@ TEST(ArticleFilter, AllSwitchesInOrderWithColourAndFallback) {
         " and ThicknessMin <= 69 and ThicknessMax >= 69 "
         " and ProfWidthMin <= 100 and ProfWidthMax >= 100 "
         "and ProfSys = 'SP1' and StulpType = 6 and (Direct = 3 or Direct = 1) and ID='EL1' ";
-    EXPECT_EQ(body + "and Color = 'RAL9016' ", f.Text);
-    EXPECT_EQ(body + "and Color = '' ", f.Fallback);
+    EXPECT_EQ(body + "and Color = 'RAL9016' ", f.Text());
+    EXPECT_EQ(body + "and Color = '' ", f.Fallback());
 }
 
 TEST(ArticleFilter, ColourOnlyAndEmptyColour) {
     ArticleRequest r = switchRequest();
     r.Color = "";
     ArticleFilter f = BuildArticleFilter({.HasColor = true}, r);
-    EXPECT_EQ("ID='EL1' and Color = '' ", f.Text);
-    EXPECT_EQ("ID='EL1' and Color = '' ", f.Fallback);
+    EXPECT_EQ("ID='EL1' and Color = '' ", f.Text());
+    EXPECT_EQ("ID='EL1' and Color = '' ", f.Fallback());
 }
 
 TEST(ArticleFilter, QuoteInsideATextValueIsDoubled) {
     ArticleRequest r = switchRequest();
     r.ElementID = "A'B";
     r.Color = "x'";
-    EXPECT_EQ("ID='A''B' and Color = 'x''' ", BuildArticleFilter({.HasColor = true}, r).Text);
+    EXPECT_EQ("ID='A''B' and Color = 'x''' ", BuildArticleFilter({.HasColor = true}, r).Text());
 }
 
 TEST(ArticleFilter, MissingStrikePlateSystemRaises) {
