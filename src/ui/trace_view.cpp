@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace kvf {
 
 namespace {
@@ -35,12 +37,14 @@ QString origin(const TraceRow& row) {
 void addRow(QTreeWidgetItem* parent, const TraceRow& row, const QString& label) {
     auto* item = new QTreeWidgetItem(parent);
     item->setText(TTraceView::RowColumn, label);
+    item->setToolTip(TTraceView::RowColumn, label);
     if (row.Taken) {
         item->setText(TTraceView::ArticleColumn, text(row.Article));
         item->setText(TTraceView::CountColumn, QString::number(row.Count));
         if (row.Length != 0)
             item->setText(TTraceView::LengthColumn, text(TraceNumber(row.Length)));
         item->setText(TTraceView::NoteColumn, origin(row));
+        item->setToolTip(TTraceView::NoteColumn, origin(row)); // the whole filter where the column cuts it
     } else {
         item->setText(TTraceView::NoteColumn, text(row.Reason));
         const QBrush grey(QPalette().color(QPalette::Disabled, QPalette::Text));
@@ -103,6 +107,13 @@ void TTraceView::SetTrace(const SashTrace* trace) {
     if (!trace->Error.empty()) {
         auto* error = new QTreeWidgetItem(this, {QString::fromUtf8("Ошибка"), text(trace->Error)});
         error->setForeground(1, QBrush(Qt::red));
+    }
+    // Rows, articles, counts and lengths fit their texts, up to a limit that
+    // leaves the reason column room; the reason takes the rest.
+    constexpr int widest = 240;
+    for (int column = 0; column < columnCount() - 1; ++column) {
+        resizeColumnToContents(column);
+        setColumnWidth(column, std::min(columnWidth(column), widest));
     }
 }
 
