@@ -6,7 +6,6 @@
 // composition trace recorded, and the comparison of a registry of 1,000
 // orders of 10 positions against a second catalog.
 
-#include "base/prompter.h"
 #include "base/typed_stream.h"
 #include "catalog/catalog_lookups.h"
 #include "catalog/database.h"
@@ -18,6 +17,8 @@
 #include "model/construction.h"
 #include "model/order.h"
 #include "model/shape.h"
+
+#include "quiet_prompter.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -39,27 +40,6 @@ constexpr int kElements = 1900;      // ordinary elements, 25 article rows each
 constexpr int kStrikeElements = 100; // strike-plate elements, 25 article rows each
 constexpr int kRowsPerElement = 25;  // one per 10 cm of rebate height
 constexpr int kArticles = 20000;
-
-// Answers nothing and takes the first row of any list.
-class QuietPrompter : public Prompter {
-public:
-    void Warning(const std::string&) override {}
-    void Error(const std::string&) override {}
-    void Information(const std::string&) override {}
-    bool Confirm(const std::string&) override { return true; }
-    bool ContinueOrAbort(const std::string&) override { return true; }
-    int TwoButton(const std::string&, const std::string&, const std::string&, const std::string&) override {
-        return 1;
-    }
-    YesNoCancelAnswer YesNoCancel(const std::string&) override { return YesNoCancelAnswer::Yes; }
-    std::optional<std::string> InputText(const std::string&, const std::string&,
-                                         const std::string&) override {
-        return std::nullopt;
-    }
-    int ChooseRow(const ChoiceList&) override { return 0; }
-    void SetBusy(BusyKind) override {}
-    void RestoreCursor() override {}
-};
 
 std::string code(const char* prefix, int n, int width) {
     std::string digits = std::to_string(n);

@@ -2,7 +2,6 @@
 // demo office order repeated) built into pages and written as a PDF, with the
 // demo catalog. The target is well under 5 s.
 
-#include "base/prompter.h"
 #include "catalog/tdm.h"
 #include "config/paths.h"
 #include "config/setup.h"
@@ -11,6 +10,8 @@
 #include "qt/report_output.h"
 #include "qt/report_printing.h"
 #include "reports/report_data.h"
+
+#include "../quiet_prompter.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -23,28 +24,8 @@ namespace {
 
 constexpr int kPositions = 200;
 
-class QuietPrompter : public Prompter {
-public:
-    void Warning(const std::string&) override {}
-    void Error(const std::string& text) override { throw std::runtime_error(text); }
-    void Information(const std::string&) override {}
-    bool Confirm(const std::string&) override { return true; }
-    bool ContinueOrAbort(const std::string&) override { return true; }
-    int TwoButton(const std::string&, const std::string&, const std::string&, const std::string&) override {
-        return 1;
-    }
-    YesNoCancelAnswer YesNoCancel(const std::string&) override { return YesNoCancelAnswer::Yes; }
-    std::optional<std::string> InputText(const std::string&, const std::string&,
-                                         const std::string&) override {
-        return std::nullopt;
-    }
-    int ChooseRow(const ChoiceList&) override { return 0; }
-    void SetBusy(BusyKind) override {}
-    void RestoreCursor() override {}
-};
-
 void BM_OfferOf200PositionsToPdf(benchmark::State& state) {
-    QuietPrompter prompter;
+    QuietPrompter prompter(true);
     TDM dm;
     dm.DB_Catalog.Open(KVF_DEMO_CATALOG_DIR);
     if (!dm.OpenCatalogTables(prompter))
