@@ -4,6 +4,7 @@
 #include "base/number_format.h"
 #include "base/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -170,6 +171,38 @@ std::string Money::Format4() const {
     std::string fraction = std::to_string(magnitude % 10000);
     fraction.insert(0, 4 - fraction.size(), '0');
     return (raw_ < 0 ? "-" : "") + std::to_string(magnitude / 10000) + "." + fraction;
+}
+
+namespace {
+
+int shownDecimals(int decimals) {
+    return std::clamp(decimals, 0, 4);
+}
+
+} // namespace
+
+Money Money::Rounded(int decimals) const {
+    const int64_t unit = static_cast<int64_t>(pow10(4 - shownDecimals(decimals)));
+    const Int128 magnitude = raw_ < 0 ? -static_cast<Int128>(raw_) : static_cast<Int128>(raw_);
+    const Int128 rounded = (magnitude + unit / 2) / unit * unit;
+    return fromMagnitude(rounded, raw_ < 0);
+}
+
+std::string Money::FormatShown(int decimals) const {
+    const int shown = shownDecimals(decimals);
+    const Money rounded = Rounded(shown);
+    const uint64_t magnitude =
+        rounded.raw_ < 0 ? 0 - static_cast<uint64_t>(rounded.raw_) : static_cast<uint64_t>(rounded.raw_);
+    std::string whole = std::to_string(magnitude / 10000);
+    for (size_t at = whole.size(); at > 3; at -= 3)
+        whole.insert(at - 3, " ");
+    std::string text = (rounded.raw_ < 0 ? "-" : "") + whole;
+    if (shown > 0) {
+        std::string fraction = std::to_string(magnitude % 10000);
+        fraction.insert(0, 4 - fraction.size(), '0');
+        text += "." + fraction.substr(0, static_cast<size_t>(shown));
+    }
+    return text;
 }
 
 std::optional<Money> Money::Parse(std::string_view text) {

@@ -44,8 +44,15 @@ public:
     Money MulRound(double factor) const;
     Money DivRound(double divisor) const;
 
+    // The amount as a document or a window shows it: rounded to decimals
+    // (clamped to 0..4, a currency's negative Dec counts as 0), halves away
+    // from zero, decided on the exact count of ten-thousandths.
+    Money Rounded(int decimals) const;
+
     // "12.3456", "-0.5000": always four decimals, full stop.
     std::string Format4() const;
+    // Rounded(decimals) with blanks between thousands: "7 103.53", "-1 000", "0.50".
+    std::string FormatShown(int decimals) const;
     // Reads "[-+]digits[.up to four digits]" (surrounding blanks allowed); nothing on anything else.
     static std::optional<Money> Parse(std::string_view text);
 

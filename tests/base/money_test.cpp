@@ -123,5 +123,35 @@ TEST(Money, FormatAndParse) {
     }
 }
 
+
+TEST(Money, ShownRoundsHalvesAwayFromZeroAndGroupsThousands) {
+    struct Case {
+        int64_t raw;
+        int decimals;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {144641250, 2, "14 464.13"},   // a half cent goes up
+        {-144641250, 2, "-14 464.13"}, // and down below zero
+        {144641249, 2, "14 464.12"},
+        {71035300, 2, "7 103.53"},
+        {10000000, 0, "1 000"},
+        {5000, 0, "1"},
+        {4999, 0, "0"},
+        {-4999, 0, "0"},
+        {5000, 2, "0.50"},
+        {123456, 4, "12.3456"},
+        {123456, 7, "12.3456"},
+        {123456, -2, "12"},
+        {9999999999990000, 1, "999 999 999 999.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(c.shown, Money::FromRaw(c.raw).FormatShown(c.decimals));
+    }
+    EXPECT_EQ(Money::FromRaw(144641300), Money::FromRaw(144641250).Rounded(2));
+    EXPECT_EQ(Money::FromRaw(-144641300), Money::FromRaw(-144641250).Rounded(2));
+}
+
 } // namespace
 } // namespace kvf
