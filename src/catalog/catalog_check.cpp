@@ -3,6 +3,7 @@
 #include "base/expression.h"
 #include "base/number_format.h"
 #include "base/text.h"
+#include "catalog/article_units.h"
 #include "catalog/complect_groups.h"
 #include "catalog/tdm.h"
 #include "model/flugel.h"
@@ -250,6 +251,7 @@ public:
         CheckParameterLists();
         CheckSystems();
         CheckCatalogArticles();
+        CheckPieceArticlesWithLength();
         CheckComplects();
         CheckSideRules();
         CheckElementRows();
@@ -376,6 +378,35 @@ private:
             const int64_t group = catalog_.Int(r, "PriceGrp");
             if (group != 0 && !priceGroups_.count(group))
                 Report(catalog_, key, Missing("PriceGrp", std::to_string(group), "PriceGrp"));
+        }
+    }
+
+    // A composition item with a length is counted in metres (length × count /
+    // 1000), so an article that some element row gives a length must be sold
+    // by length: in pieces it would be billed in fractions of a piece.
+    void CheckPieceArticlesWithLength() {
+        std::map<std::string, std::string> lengthRows; // element -> its first row with a length
+        for (size_t r = 0; r < frnSet_.Size(); ++r) {
+            const std::string item = frnSet_.Text(r, "Item");
+            const auto element = elementVirtual_.find(item);
+            const bool virtualElement = element != elementVirtual_.end() && element->second;
+            if (frnSet_.Int(r, "UseLen") == 1 && !frnSet_.Text(r, "LenFormula").empty() && !virtualElement)
+                lengthRows.emplace(item, frnSet_.Key(r, {"ID", "Item", "Key"}));
+        }
+        std::map<std::string, std::string> articleRows; // article -> that row
+        for (size_t r = 0; r < frnArt_.Size(); ++r) {
+            const auto row = lengthRows.find(frnArt_.Text(r, "ID"));
+            if (row != lengthRows.end())
+                articleRows.emplace(frnArt_.Text(r, "CatalogID"), row->second);
+        }
+        for (size_t r = 0; r < catalog_.Size(); ++r) {
+            const auto row = articleRows.find(catalog_.Text(r, "ID"));
+            const std::string unit = catalog_.Text(r, "Unit");
+            // A virtual article never enters a composition.
+            if (row != articleRows.end() && catalog_.Int(r, "Virtual") != 1 && IsPieceUnit(unit))
+                Report(catalog_, catalog_.Key(r, {"ID"}),
+                       "единица " + Quoted(unit) + " штучная, но артикул получает длину в FrnSet [" +
+                           row->second + "] и в ведомости считается в метрах (длина × кол-во / 1000)");
         }
     }
 

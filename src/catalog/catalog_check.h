@@ -6,7 +6,8 @@
 // as meant (side numbers beyond a complect's sides, a count scale with step 0
 // and no scheme, a length formula that does not parse or names something the
 // sash does not know, a required element without any article, a range that
-// passes nothing, a rebate set or backset the composition pass refuses), and
+// passes nothing, a rebate set or backset the composition pass refuses, an
+// article sold in pieces that an element row gives a length), and
 // damage to the stored tables (a key that repeats, text in a numeric column,
 // a column or table that is missing). Its messages are in Russian.
 

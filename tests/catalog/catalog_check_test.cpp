@@ -24,7 +24,7 @@ protected:
 };
 
 // A clean small catalog: complect C1 of four sides whose one required row
-// takes element E1 with article A1.
+// takes element E1 with article A1, sold by the metre since the row gives it a length.
 const char* const kCleanCatalog = R"SQL(
 INSERT INTO "Currency" ("ID", "Name", "Value", "Dec") VALUES (1, 'руб.', 1, 2);
 INSERT INTO "PriceGrp" ("GroupID", "Name", "Reduce_1") VALUES (1, 'Базовая', -10);
@@ -32,7 +32,7 @@ INSERT INTO "COLORSET" ("Color", "Name") VALUES ('WH', 'Белый');
 INSERT INTO "SysProp" ("ID", "GroupName", "ValueName") VALUES (101, 'Микропроветривание', 'Да');
 INSERT INTO "FrnProp" ("PropKey", "ID", "Default") VALUES (10, 101, 1);
 INSERT INTO "Catalog" ("ID", "Name", "Unit", "Price", "PriceGrp", "Currency") VALUES
-  ('A1', 'Запор', 'шт', 10, 1, 1), ('A2', 'Накладка', 'шт', 1, 0, 1);
+  ('A1', 'Тяга', 'м', 10, 1, 1), ('A2', 'Накладка', 'шт', 1, 0, 1);
 INSERT INTO "FrnComp" ("ID", "Group", "Name", "PropKey") VALUES ('C1', 10, 'Комплект', 10), ('H1', 30, 'Ручка', 0);
 INSERT INTO "FrnSide" ("ID", "Side", "MinSize", "MaxSize", "MinAngle", "MaxAngle", "OpenMode", "RotSide") VALUES
   ('C1', 1, 300, 2400, 89.5, 90.5, 0, 0), ('C1', 2, 300, 2400, 89.5, 90.5, 1, 4),
@@ -81,8 +81,8 @@ TEST_F(CatalogCheckTest, FindsEachKindOfProblem) {
          R"(INSERT INTO "FrnArt" ("ID", "CatalogID", "Key") VALUES ('E1', 'A9', 2))",
          {"FrnArt [ID=E1, CatalogID=A9, Key=2]: CatalogID \"A9\": нет записи в Catalog"}},
         {"article of an unknown colour",
-         R"(INSERT INTO "FrnArt" ("ID", "CatalogID", "Key", "Color") VALUES ('E1', 'A2', 2, 'XX'))",
-         {"FrnArt [ID=E1, CatalogID=A2, Key=2]: Color \"XX\": нет записи в COLORSET"}},
+         R"(INSERT INTO "FrnArt" ("ID", "CatalogID", "Key", "Color") VALUES ('E1', 'A1', 2, 'XX'))",
+         {"FrnArt [ID=E1, CatalogID=A1, Key=2]: Color \"XX\": нет записи в COLORSET"}},
         {"accessory missing from the catalog",
          R"(INSERT INTO "FrnDop" ("CatalogID", "AccessoryID", "Key") VALUES ('A1', 'A9', 2))",
          {"FrnDop [CatalogID=A1, AccessoryID=A9, Key=2]: AccessoryID \"A9\": нет записи в Catalog"}},
@@ -188,6 +188,42 @@ TEST_F(CatalogCheckTest, FindsEachKindOfProblem) {
          {"FrnSet [ID=C1, Item=E1, Key=1]: формула длины \"FFH-FFX(1)\" использует FFH, FFX(), чего створка "
           "не знает "
           "(читается как 0); высота - это FН/FFН с русской буквой Н"}},
+        {"piece article given a length",
+         R"(UPDATE "Catalog" SET "Unit" = 'шт' WHERE "ID" = 'A1')",
+         {"Catalog [ID=A1]: единица \"шт\" штучная, но артикул получает длину в FrnSet [ID=C1, Item=E1, "
+          "Key=1] и "
+          "в ведомости считается в метрах (длина × кол-во / 1000)"}},
+        {"set article given a length, unit in capitals with a full stop",
+         R"(UPDATE "Catalog" SET "Unit" = ' Компл. ' WHERE "ID" = 'A1')",
+         {"Catalog [ID=A1]: единица \" Компл. \" штучная, но артикул получает длину в FrnSet [ID=C1, "
+          "Item=E1, "
+          "Key=1] и в ведомости считается в метрах (длина × кол-во / 1000)"}},
+        {"piece article of a row without a length",
+         R"(UPDATE "Catalog" SET "Unit" = 'шт' WHERE "ID" = 'A1';
+            UPDATE "FrnSet" SET "UseLen" = 0 WHERE "Key" = 1)",
+         {}},
+        {"piece article of a row whose length has no formula",
+         R"(UPDATE "Catalog" SET "Unit" = 'шт' WHERE "ID" = 'A1';
+            UPDATE "FrnSet" SET "LenFormula" = '' WHERE "Key" = 1)",
+         {}},
+        {"virtual piece article given a length",
+         R"(UPDATE "Catalog" SET "Unit" = 'шт', "Virtual" = 1 WHERE "ID" = 'A1')",
+         {}},
+        {"piece article of a virtual element given a length",
+         R"(INSERT INTO "Catalog" ("ID", "Name", "Unit", "Price", "Currency") VALUES ('A3', 'Набор', 'шт', 1, 1);
+            INSERT INTO "FrnArt" ("ID", "CatalogID", "Key") VALUES ('V1', 'A3', 2);
+            INSERT INTO "FrnSet" ("ID", "Item", "Key", "UseLen", "LenFormula") VALUES ('C1', 'V1', 10, 1, 'FFB'))",
+         {}},
+        {"two piece articles of one element given a length, each reported once",
+         R"(UPDATE "Catalog" SET "Unit" = 'шт' WHERE "ID" = 'A1';
+            INSERT INTO "FrnArt" ("ID", "CatalogID", "Key") VALUES ('E1', 'A2', 2);
+            INSERT INTO "FrnSet" ("ID", "Item", "Key", "UseLen", "LenFormula") VALUES ('C1', 'E1', 10, 1, 'FFB'))",
+         {"Catalog [ID=A1]: единица \"шт\" штучная, но артикул получает длину в FrnSet [ID=C1, Item=E1, "
+          "Key=1] и "
+          "в ведомости считается в метрах (длина × кол-во / 1000)",
+          "Catalog [ID=A2]: единица \"шт\" штучная, но артикул получает длину в FrnSet [ID=C1, Item=E1, "
+          "Key=1] и "
+          "в ведомости считается в метрах (длина × кол-во / 1000)"}},
         {"required element without any article",
          R"(INSERT INTO "FrnItem" ("ID", "Name") VALUES ('E2', 'Петля');
             INSERT INTO "FrnSet" ("ID", "Item", "Key", "Required") VALUES ('C1', 'E2', 10, 1))",
