@@ -23,7 +23,7 @@ constexpr GroupRule GroupRules[] = {
     {41, TFurnPart::Lock, TSashKind::Door},       {42, TFurnPart::Lock, TSashKind::Either},
     {43, TFurnPart::Lock, TSashKind::Door},       {44, TFurnPart::Lock, TSashKind::Door},
     {45, TFurnPart::Cylinder, TSashKind::Door},   {46, TFurnPart::Latch, TSashKind::Door},
-    {50, TFurnPart::Drive, TSashKind::Window},
+    {50, TFurnPart::Drive, TSashKind::Door},
 };
 
 // Handles that come with a lock group of their own.

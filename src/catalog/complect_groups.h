@@ -14,9 +14,12 @@
 //   21      hinge      door         44      lock       door, with a handle of 34
 //   22      hinge      either       45      cylinder   door
 //   30      handle     window       46      latch      door
-//   31      handle     door         50      drive      window
+//   31      handle     door         50      drive      door (the door closer)
 //   32      handle     either
 //   33, 34  handle     door
+//
+// Any other group (60 transom mechanisms, 70 others) is no part of a sash's
+// choice: such complects are added as additional complects.
 
 #include "model/shape.h"
 

@@ -6,7 +6,8 @@
 //   ID: N sizes computed, E errors [(first at W x H: message)];
 //       R refused by the side rules, A accepted outside the range[; C with a choice of articles]
 // An optional part (hinge, handle, lock, ...) is computed in the slot it
-// fills on the first main complect of its kind (window or door) and family.
+// fills on the first main complect of its kind (window or door) and family; a
+// complect of a group of no part, as an additional complect of such a one.
 // Exit status 0 when nothing failed: no error, no size outside the range
 // accepted, no element with more than one fitting article.
 //
@@ -248,9 +249,13 @@ private:
         if (withHandle)
             choice.HandlePart = FirstPart(TFurnPart::Handle, door, system);
         choice.Hinge = FirstPart(TFurnPart::Hinge, door, system);
-        // A part of a group of no part takes the complect's place.
-        if (part != nullptr)
-            PartOf(choice, PartOfGroup(part->Group).value_or(TFurnPart::Complect)) = part->ID;
+        // A complect of a group of no part (a transom mechanism, ...) is an additional complect.
+        if (part != nullptr) {
+            if (const std::optional<TFurnPart> slot = PartOfGroup(part->Group))
+                PartOf(choice, *slot) = part->ID;
+            else
+                choice.DopComplects.push_back(part->ID);
+        }
         for (TFurnPart each : FurnParts) {
             const std::string& id = PartOf(choice, each);
             if (!id.empty())

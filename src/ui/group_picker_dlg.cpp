@@ -134,8 +134,14 @@ bool TGroupPickerDlg::Execute(Table& data, const std::string& keyField, const st
     grid_->SetTableModel(model_);
     reload();
 
-    if (tree_->topLevelItemCount() > 0)
-        tree_->topLevelItem(0)->setExpanded(true);
+    // The first root with groups under it opens (a root of its own, such as
+    // "Все артикулы", has nothing to show).
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+        if (tree_->topLevelItem(i)->childCount() > 0) {
+            tree_->topLevelItem(i)->setExpanded(true);
+            break;
+        }
+    }
     for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
         const int code = codeOf(*it);
         if (code != 0 && code == expandCode)

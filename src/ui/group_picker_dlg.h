@@ -36,7 +36,7 @@ QString DisplayName(const std::string& field);
 class TGroupPickerDlg : public QDialog {
     Q_OBJECT
 public:
-    // Shows the picker over `data`: the first root and the node of code
+    // Shows the picker over `data`: the first root with children and the node of code
     // `expandCode` expanded, the node of code `selectCode` selected (0: none),
     // one column per field. True for OK; Result() is then the key of the record.
     bool Execute(Table& data, const std::string& keyField, const std::string& caption, int expandCode,

@@ -19,8 +19,10 @@ namespace kvf {
 
 namespace {
 
+// "Все артикулы" has no code: it switches the filter off.
 std::vector<TGroupNode> articleGroups() {
-    return {{"Фурнитура",
+    return {{"Все артикулы", 0, {}},
+            {"Фурнитура",
              200,
              {{"Замок со средним ПР", 201, {}},
               {"Замок с фиксированным ПР", 202, {}},

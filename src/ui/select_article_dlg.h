@@ -1,6 +1,7 @@
 #pragma once
 // TSelectArticleDlg: picks an article of the article table by the fixed tree
-// of article groups ("Фурнитура" 200-299, "Прочие материалы" 1000), with a
+// of article groups ("Все артикулы", "Фурнитура" 200-299, "Прочие материалы"
+// 1000), with a
 // search box that moves to the first record whose search field starts with
 // the typed text (any letter case), and sorting by a click on a column title.
 

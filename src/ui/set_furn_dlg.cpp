@@ -445,6 +445,17 @@ const TkvfFurnChoice& TSetFurnDlg::StoreCurrent() {
     return slot;
 }
 
+// The handle a new position starts with: the order's when it is made for the
+// position's kind of sash (a door takes a door handle), else the first one
+// the handle list offers.
+std::string TSetFurnDlg::startHandle() {
+    const std::string handle = position_.Order ? position_.Order->Handle : std::string();
+    if (handle.empty() || GroupFitsSash(lookups_.GetComplectGroup(handle), door_))
+        return handle;
+    const std::vector<TLookupRow> offered = HandleCombo->ListRows();
+    return offered.empty() ? handle : offered.front().Key;
+}
+
 void TSetFurnDlg::open() {
     PosNoEdit->setText(qs(position_.No));
     NumEdit->setValue(position_.Number);
@@ -495,7 +506,7 @@ void TSetFurnDlg::open() {
         ProfSysCombo->SetValue(position_.ProfSys);
         ColorCombo->SetValue(position_.Color);
         const TkvfOrder* order = position_.Order;
-        HandleCombo->SetValue(order ? order->Handle : std::string());
+        HandleCombo->SetValue(startHandle());
         FalzCombo->SetValue(std::to_string(order ? order->Falz : 0));
         StulpTypeCombo->SetValue(std::to_string(order ? order->StulpType : 0));
         OpenTypeCombo->SetValue(std::to_string(order ? order->OpenType : 0));

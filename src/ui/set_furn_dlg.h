@@ -131,6 +131,7 @@ private:
     void buildPage3(QWidget* page);
     void setUpLookups();
     void open();
+    std::string startHandle();
 
     // The seven component combos by component index.
     std::array<TLookupCombo*, 7> components() const;

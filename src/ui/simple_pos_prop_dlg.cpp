@@ -131,6 +131,7 @@ TSimplePosPropDlg::TSimplePosPropDlg(TAppContext& ctx, TkvfOrder& order, TkvfCon
 
     presetFields();
     connect(figScroll_, &QScrollBar::valueChanged, this, [this] { shapeChanged(); });
+    connect(objTypeCombo_, &QComboBox::currentIndexChanged, this, [this] { productTypeChanged(); });
     connect(widthEdit_, &QLineEdit::textEdited, this, [this] { widthEdited(); });
     connect(hxEdit_, &QLineEdit::textEdited, this, [this] { xEdited(); });
     connect(hyEdit_, &QLineEdit::textEdited, this, [this] { yEdited(); });
@@ -146,11 +147,21 @@ void TSimplePosPropDlg::presetFields() {
     nameEdit_->setText(QString::fromUtf8("Комплект стандартный"));
     const int group = ctx_.Setup.DefFurnSysGroup;
     objTypeCombo_->setCurrentIndex(group >= 0 && group < objTypeCombo_->count() ? group : 0);
-    if (objTypeCombo_->currentIndex() == 1) {
-        defaultWidth_ = 900;
-        defaultHeight_ = 2100;
-    }
+    takeProductTypeDefaults();
     figScroll_->setValue(0);
+    shapeChanged();
+}
+
+// A door starts at the size of a door, a window at that of a window.
+void TSimplePosPropDlg::takeProductTypeDefaults() {
+    const bool door = objTypeCombo_->currentIndex() != 0;
+    defaultWidth_ = door ? 900 : 700;
+    defaultHeight_ = door ? 2100 : 1400;
+}
+
+// Another product type brings its own sizes and name, as a new shape does.
+void TSimplePosPropDlg::productTypeChanged() {
+    takeProductTypeDefaults();
     shapeChanged();
 }
 

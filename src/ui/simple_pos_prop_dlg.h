@@ -38,6 +38,8 @@ public:
 
 private:
     void presetFields();
+    void takeProductTypeDefaults();
+    void productTypeChanged();
     void shapeChanged();
     void widthEdited();
     void xEdited();

@@ -37,12 +37,12 @@ TEST(ComplectGroupsTest, PartAndSashKindOfEachGroup) {
         {"lock of handle 34", 44, TFurnPart::Lock, false, true},
         {"cylinder", 45, TFurnPart::Cylinder, false, true},
         {"latch", 46, TFurnPart::Latch, false, true},
-        {"drive", 50, TFurnPart::Drive, true, false},
+        {"door closer", 50, TFurnPart::Drive, false, true},
         {"no group", 0, std::nullopt, true, true},
         {"between the complects and the hinges", 13, std::nullopt, true, true},
         {"past the handles", 35, std::nullopt, true, true},
         {"past the latch", 47, std::nullopt, true, true},
-        {"additional complects", 60, std::nullopt, true, true},
+        {"transom mechanisms, added as additional complects", 60, std::nullopt, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

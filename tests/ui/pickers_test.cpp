@@ -3,6 +3,7 @@
 #include "../qt/modal_helper.h"
 #include "base/scripted_prompter.h"
 #include "catalog/tdm.h"
+#include "fittings_fixture.h"
 #include "ui/change_furn_dlg.h"
 #include "ui/data_grid.h"
 #include "ui/select_article_dlg.h"
@@ -20,12 +21,24 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace kvf {
 namespace {
 
 using test::WhenModalShown;
+
+// The values of a field over the grid's rows.
+std::set<std::string> Column(TGroupPickerDlg& picker, const char* field) {
+    std::set<std::string> values;
+    TTableModel& model = *picker.Model();
+    for (int r = 0; r < model.rowCount(); ++r) {
+        model.MoveTo(r);
+        values.insert(model.GetTable().AsString(field));
+    }
+    return values;
+}
 
 class PickersTest : public ::testing::Test {
 protected:
@@ -60,17 +73,6 @@ protected:
         for (auto& [field, value] : values)
             table.SetValue(field, value);
         table.Post();
-    }
-
-    // The values of a field over the grid's rows.
-    static std::set<std::string> Column(TGroupPickerDlg& picker, const char* field) {
-        std::set<std::string> values;
-        TTableModel& model = *picker.Model();
-        for (int r = 0; r < model.rowCount(); ++r) {
-            model.MoveTo(r);
-            values.insert(model.GetTable().AsString(field));
-        }
-        return values;
     }
 
     QTemporaryDir dir;
@@ -126,12 +128,16 @@ TEST_F(PickersTest, ArticleTreeFiltersRangesAndSingleGroups) {
         {"Фурнитура", {"201", "208", "215", "220"}, "Фурнитура"},
         {"Прочие материалы", {"1000"}, "Прочие материалы"},
         {"Шпингалет", {"208"}, "Шпингалет"},
+        {"Все артикулы", {"5", "201", "208", "215", "220", "1000"}, "Отключен"},
     };
     TSelectArticleDlg picker(prompter);
     WhenModalShown([&](QWidget* modal) {
         auto& p = *qobject_cast<TSelectArticleDlg*>(modal);
         EXPECT_EQ(QString::fromUtf8("Отключен"), p.FilterName->text());
         EXPECT_EQ(6, p.Model()->rowCount());
+        ASSERT_EQ(3, p.TreeView()->topLevelItemCount());
+        EXPECT_EQ(QString::fromUtf8("Все артикулы"), p.TreeView()->topLevelItem(0)->text(0));
+        EXPECT_TRUE(p.TreeView()->topLevelItem(1)->isExpanded()) << "the groups of the fittings are open";
         for (const Case& c : cases) {
             SCOPED_TRACE(c.node);
             ASSERT_TRUE(p.SelectNode(QString::fromUtf8(c.node)));
@@ -142,6 +148,40 @@ TEST_F(PickersTest, ArticleTreeFiltersRangesAndSingleGroups) {
     });
     picker.ExecuteSorted(dm.T_Catalog, "ID", "", {"ID", "Name"}, "", "ID");
     EXPECT_FALSE(dm.T_Catalog.Filtered());
+}
+
+// Every group of the demo catalog's articles is a node of the tree that lists
+// them, and "Все артикулы" lists every article.
+class DemoArticlePickerTest : public test::DemoCatalogTest {};
+
+TEST_F(DemoArticlePickerTest, EveryDemoGroupHasItsNodeAndAllArticlesListsThemAll) {
+    Table& catalog = dm.T_Catalog;
+    std::map<int, int> articlesByGroup;
+    for (catalog.First(); !catalog.Eof(); catalog.Next())
+        ++articlesByGroup[static_cast<int>(catalog.AsInteger("Group"))];
+    const int articles = catalog.RecordCount();
+    ASSERT_LT(0, articles);
+    TSelectArticleDlg picker(prompter);
+    WhenModalShown([&](QWidget* modal) {
+        auto& p = *qobject_cast<TSelectArticleDlg*>(modal);
+        std::map<int, QString> nodes;
+        for (QTreeWidgetItemIterator it(p.TreeView()); *it; ++it)
+            nodes[(*it)->data(0, Qt::UserRole).toInt()] = (*it)->text(0);
+        for (const auto& [group, count] : articlesByGroup) {
+            SCOPED_TRACE("group " + std::to_string(group));
+            ASSERT_TRUE(nodes.count(group)) << "no node shows this group";
+            ASSERT_TRUE(p.SelectNode(nodes[group]));
+            EXPECT_EQ(count, p.Model()->rowCount());
+            EXPECT_EQ((std::set<std::string>{std::to_string(group)}), Column(p, "Group"));
+        }
+        ASSERT_TRUE(p.SelectNode(QString::fromUtf8("Фурнитура")));
+        EXPECT_EQ(articles - articlesByGroup[1000], p.Model()->rowCount());
+        ASSERT_TRUE(p.SelectNode(QString::fromUtf8("Все артикулы")));
+        EXPECT_EQ(articles, p.Model()->rowCount());
+        EXPECT_EQ(QString::fromUtf8("Отключен"), p.FilterName->text());
+        p.reject();
+    });
+    picker.ExecuteSorted(catalog, "ID", "", {"ID", "Name"}, "", "ID");
 }
 
 TEST_F(PickersTest, SearchFindsThePrefixInAnyCaseInTheCurrentOrder) {

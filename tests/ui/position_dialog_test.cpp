@@ -86,31 +86,67 @@ TEST_F(PositionDialogTest, LabelsCountThePositionsWithAtLeastThreeDigits) {
 }
 
 TEST_F(PositionDialogTest, ProductTypeChoosesTheDefaultSizeAndName) {
-    struct Case {
-        const char* name;
-        int group;
+    struct Defaults {
         const char* type;
         double width;
         double height;
         const char* posName;
+        const char* pairName;
+    };
+    const Defaults window{"Окно", 700, 1400, "Окно: Комплект стандартный", "Окно: Комплект штульповый"};
+    const Defaults door{"Дверь с порогом", 900, 2100, "Дверь с порогом: Комплект стандартный",
+                        "Дверь с порогом: Комплект штульповый"};
+    struct Case {
+        const char* name;
+        int group;
+        const Defaults& opened;
+        const Defaults& other;
     };
     const Case cases[] = {
-        {"window", 0, "Окно", 700, 1400, "Окно: Комплект стандартный"},
-        {"door with threshold", 1, "Дверь с порогом", 900, 2100, "Дверь с порогом: Комплект стандартный"},
+        {"window", 0, window, door},
+        {"door with threshold", 1, door, window},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setup.DefFurnSysGroup = c.group;
         auto dialog = open();
-        EXPECT_EQ(QString::fromUtf8(c.type), dialog->findChild<QComboBox*>("ObjTypeCombo")->currentText());
-        EXPECT_EQ(c.width, dialog->WidthValue());
-        EXPECT_EQ(c.height, dialog->HeightValue());
-        EXPECT_EQ(QString::fromUtf8(c.posName), edit(*dialog, "NameEdit")->text());
-        // The product type alone changes neither the name nor the sizes.
-        dialog->findChild<QComboBox*>("ObjTypeCombo")->setCurrentIndex(1 - c.group);
-        EXPECT_EQ(QString::fromUtf8(c.posName), edit(*dialog, "NameEdit")->text());
-        EXPECT_EQ(c.width, dialog->WidthValue());
+        auto* typeCombo = dialog->findChild<QComboBox*>("ObjTypeCombo");
+        EXPECT_EQ(QString::fromUtf8(c.opened.type), typeCombo->currentText());
+        EXPECT_EQ(c.opened.width, dialog->WidthValue());
+        EXPECT_EQ(c.opened.height, dialog->HeightValue());
+        EXPECT_EQ(QString::fromUtf8(c.opened.posName), edit(*dialog, "NameEdit")->text());
+
+        // Choosing the other product type brings its sizes and name, for the shape shown.
+        dialog->SetShapeIndex(2);
+        type(*dialog, "WidthEdit", "1234");
+        typeCombo->setCurrentIndex(1 - c.group);
+        EXPECT_EQ(QString::fromUtf8(c.other.type), typeCombo->currentText());
+        EXPECT_EQ(2, dialog->ShapeIndex());
+        EXPECT_EQ(c.other.width, dialog->WidthValue());
+        EXPECT_EQ(c.other.height, dialog->HeightValue());
+        EXPECT_EQ(c.other.width / 2, dialog->XValue());
+        EXPECT_EQ(QString::fromUtf8(c.other.pairName), edit(*dialog, "NameEdit")->text());
+
+        // Shape changes keep the defaults of the type now chosen.
+        dialog->SetShapeIndex(0);
+        EXPECT_EQ(c.other.width, dialog->WidthValue());
+        EXPECT_EQ(c.other.height, dialog->HeightValue());
+        EXPECT_EQ(QString::fromUtf8(c.other.posName), edit(*dialog, "NameEdit")->text());
     }
+}
+
+// A door chosen in the dialog is built as a door of the door's size.
+TEST_F(PositionDialogTest, ADoorChosenInTheDialogIsBuiltAsADoor) {
+    auto dialog = open();
+    dialog->findChild<QComboBox*>("ObjTypeCombo")->setCurrentIndex(1);
+    dialog->findChild<QPushButton*>("OkBut")->click();
+    EXPECT_EQ(1, position.ObjectType);
+    EXPECT_EQ("Дверь с порогом: Комплект стандартный", position.Name);
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    position.GetSize(width, height);
+    EXPECT_EQ(900, width);
+    EXPECT_EQ(2100, height);
 }
 
 TEST_F(PositionDialogTest, ArchRadiusAndRiseFollowEachOther) {
@@ -202,16 +238,16 @@ TEST_F(PositionDialogTest, AShapeChangeResetsSizesAndName) {
 
 TEST_F(PositionDialogTest, OkBuildsTheOutlineWithTheOrdersDefaults) {
     auto dialog = open();
+    dialog->findChild<QComboBox*>("ObjTypeCombo")->setCurrentIndex(1);
     dialog->SetShapeIndex(1);
     type(*dialog, "WidthEdit", "1400");
     type(*dialog, "HXEdit", "900");
     type(*dialog, "HeightEdit", "1500");
     type(*dialog, "NumEdit", "3");
-    dialog->findChild<QComboBox*>("ObjTypeCombo")->setCurrentIndex(1);
     dialog->findChild<QPushButton*>("OkBut")->click();
     EXPECT_EQ(QDialog::Accepted, dialog->result());
     EXPECT_EQ("001", position.No);
-    EXPECT_EQ("Окно: Комплект штульповый", position.Name);
+    EXPECT_EQ("Дверь с порогом: Комплект штульповый", position.Name);
     EXPECT_EQ(3, position.Number);
     EXPECT_EQ(1, position.ObjectType);
     EXPECT_EQ(1, position.ConstrType);

@@ -2,6 +2,7 @@
 
 #include "base/typed_stream.h"
 #include "catalog/catalog_lookups.h"
+#include "catalog/complect_groups.h"
 #include "engine/order_recalc.h"
 #include "fittings_fixture.h"
 #include "model/furn_comp.h"
@@ -232,6 +233,61 @@ TEST_F(FittingsDialogTest, DoorHandleGroupRestrictsTheLocks) {
             EXPECT_EQ("", dialog.LockCombo->Value()) << "choosing a handle clears the lock";
         }
         EXPECT_EQ(c.locks, Offered(dialog.LockCombo));
+    }
+}
+
+// A new position starts with the order's handle when it is made for the
+// position's kind of sash; a door never starts with a window handle.
+TEST_F(FittingsDialogTest, ANewPositionStartsWithAHandleOfItsKind) {
+    struct Case {
+        const char* name;
+        const char* orderHandle;
+        bool door;
+        const char* handle; // nullptr: the first one the list offers
+    };
+    const Case cases[] = {
+        {"window handle on a window", "H-STD", false, "H-STD"},
+        {"window handle on a door", "H-STD", true, nullptr},
+        {"handle for either on a door", "H-KNOB", true, "H-KNOB"},
+        {"door handle on a window", "H-BAL", false, nullptr},
+        {"no handle on a door", "", true, ""},
+    };
+    CatalogLookups lookups(dm);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        order.Handle = c.orderHandle;
+        TkvfConstruction& position = c.door ? NewPosition(0, 900, 2100) : NewPosition(0, 800, 1200);
+        position.ObjectType = c.door ? 1 : 0;
+        TSetFurnDlg dialog(*context, position);
+        const std::string handle = dialog.HandleCombo->Value();
+        if (c.handle != nullptr) {
+            EXPECT_EQ(c.handle, handle);
+            continue;
+        }
+        const std::vector<std::string> offered = Offered(dialog.HandleCombo);
+        ASSERT_FALSE(offered.empty());
+        EXPECT_EQ(offered.front(), handle);
+        EXPECT_TRUE(GroupFitsSash(lookups.GetComplectGroup(handle), c.door));
+        EXPECT_EQ(handle, dialog.HandleCombo->Value()) << "the shown list keeps the choice";
+    }
+}
+
+// The "Доводчик" list offers door closers only, on a door and on a window;
+// the transom drive is an additional complect, not a door closer.
+TEST_F(FittingsDialogTest, TheDoorCloserListOffersOnlyDoorClosers) {
+    CatalogLookups lookups(dm);
+    for (const bool door : {true, false}) {
+        SCOPED_TRACE(door ? "door" : "window");
+        TkvfConstruction& position = door ? NewPosition(0, 900, 2100) : NewPosition(0, 800, 1200);
+        position.ObjectType = door ? 1 : 0;
+        TSetFurnDlg dialog(*context, position);
+        const std::vector<std::string> offered = Offered(dialog.DriveCombo);
+        EXPECT_EQ((std::vector<std::string>{"DC-DOOR"}), offered);
+        for (const std::string& id : offered) {
+            const int group = lookups.GetComplectGroup(id);
+            EXPECT_EQ(TFurnPart::Drive, PartOfGroup(group)) << id;
+            EXPECT_EQ(TSashKind::Door, SashKindOfGroup(group)) << id;
+        }
     }
 }
 

@@ -157,6 +157,7 @@ INSERT INTO "FrnArt" ("ID", "CatalogID", "Key") VALUES
   ('LATCH',   'NL-LT-01', 104),
   ('DRIVE',   'NL-DR-01', 105),
   ('DRIVE-T', 'NL-DRT-01', 106),
+  ('CLOSER',  'NL-DC-01', 112),
   ('DPLANK',  'NL-DP-01', 107),
   ('DROLL',   'NL-DRL-01', 108),
   ('DSILL',   'NL-TH-01', 109),

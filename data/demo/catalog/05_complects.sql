@@ -3,7 +3,8 @@
 --
 -- Groups: 10 window complect, 11 door complect; 20/21/22 hinges (window, door, both);
 -- 30/32 window handles, 31/33/34/32 door handles; 40/42 window locks,
--- 41/43/44/42 door locks; 45 cylinder; 46 latch; 50 drive.
+-- 41/43/44/42 door locks; 45 cylinder; 46 latch; 50 door closer; 60 transom
+-- mechanism (an additional complect, no part of the fittings dialog's choice).
 -- SubGroup: 0 single sash; in a pair 11 the main sash 1 and 22 the secondary
 -- sash 2 (left sash main), 21 the main sash 2 and 12 the secondary sash 1.
 -- Image: 1 and 2 draw the sliding arrow (left, right); other codes are pictures.
@@ -62,7 +63,7 @@ INSERT INTO "FrnComp" ("ID", "Group", "SubGroup", "Kipp", "Name", "SymmetricID",
   ('H-KNOB', 32, 0, 0, 'Ручка-кноб универсальная', '', '', 33, 0, 16776960, 1, 1, 0, 3, '', 1, 'Ручка-кноб', '', 0, 0, 33, 0),
   ('H-PRESS', 33, 0, 0, 'Гарнитур нажимной с розетками', '', '', 34, 0, 16776960, 0, 1, 0, 3, '', 1, 'Гарнитур нажимной', '', 0, 0, 34, 0),
   ('H-BAR', 34, 0, 0, 'Ручка-скоба с розетками', '', '', 35, 0, 16776960, 0, 1, 0, 3, '', 1, 'Ручка-скоба', '', 0, 0, 35, 0),
--- Locks, cylinder, latch, drive
+-- Locks, cylinder, latch, door closer, transom mechanism
   ('L-CHILD', 40, 0, 0, 'Замок-блокиратор (защита от детей)', '', '', 40, 0, 65535, 1, 1, 0, 3, '', 1, 'Детский замок', '', 0, 0, 40, 0),
   ('L-MULTI', 41, 0, 0, 'Замок многозапорный', '', '', 41, 0, 65535, 0, 1, 1200, 3, '', 1, 'Замок многозапорный', '', 20, 0, 41, 0),
   ('L-UNI', 42, 0, 0, 'Замок-фиксатор универсальный', '', '', 42, 0, 65535, 1, 1, 0, 3, '', 1, 'Замок-фиксатор', '', 0, 0, 42, 0),
@@ -70,7 +71,9 @@ INSERT INTO "FrnComp" ("ID", "Group", "SubGroup", "Kipp", "Name", "SymmetricID",
   ('L-ELEC', 44, 0, 0, 'Замок электромеханический', '', '', 44, 0, 65535, 0, 1, 0, 3, '', 1, 'Электрозамок', '', 0, 0, 44, 0),
   ('C-CYL', 45, 0, 0, 'Цилиндр профильный', '', '', 45, 0, 8421504, 0, 1, 0, 3, '', 1, 'Цилиндр', '', 0, 0, 45, 0),
   ('LT-BAL', 46, 0, 0, 'Защёлка балконная', '', '', 46, 0, 8421504, 1, 1, 1200, 3, '', 1, 'Защёлка балконная', '', 0, 0, 46, 0),
-  ('DR-TR', 50, 0, 0, 'Привод фрамуги рычажный', '', '', 50, 0, 16711935, 1, 1, 1200, 3, '', 1, 'Привод фрамуги', '', 0, 0, 50, 0);
+  ('DC-DOOR', 50, 0, 0, 'Доводчик дверной со скользящей тягой', '', '', 51, 100, 16711935, 0, 1, 0, 3, '', 1, 'Доводчик дверной', '', 0, 0, 51, 0),
+-- The transom drive is a transom mechanism, added to a transom as an additional complect.
+  ('DR-TR', 60, 0, 0, 'Привод фрамуги рычажный', '', '', 50, 0, 16711935, 1, 1, 1200, 3, '', 1, 'Привод фрамуги', '', 0, 0, 50, 0);
 
 -- Side rules. Angles are the corner angle at the start of the side.
 INSERT INTO "FrnSide" ("ID", "Side", "MinSize", "MaxSize", "MinAngle", "MaxAngle", "MinRadius", "MaxRadius",
