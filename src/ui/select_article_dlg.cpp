@@ -92,12 +92,16 @@ TSelectArticleDlg::TSelectArticleDlg(Prompter& prompter, QWidget* parent)
     SearchFieldCombo->setObjectName("SearchFieldCombo");
     LookupEdit = new QLineEdit(this);
     LookupEdit->setObjectName("LookupEdit");
+    // A long group name beside the search box shrinks, rather than the box or the tree.
+    LookupEdit->setMinimumWidth(180);
     FilterName = new QLabel(QString::fromUtf8("Отключен"), this);
     FilterName->setObjectName("FilterName");
+    FilterName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    FilterName->setMinimumWidth(120);
     row->addWidget(new QLabel(QString::fromUtf8("Поиск:"), this));
     row->addWidget(SearchFieldCombo);
     row->addWidget(LookupEdit, 1);
-    row->addWidget(FilterName);
+    row->addWidget(FilterName, 1);
     gridColumn_->insertLayout(0, row);
     LookupEdit->installEventFilter(this);
     connect(LookupEdit, &QLineEdit::textChanged, this, &TSelectArticleDlg::search);
@@ -131,6 +135,7 @@ void TSelectArticleDlg::filterFor(QTreeWidgetItem* node) {
     if (code == 0) {
         data_->SetFiltered(false);
         FilterName->setText(QString::fromUtf8("Отключен"));
+        FilterName->setToolTip({});
         return;
     }
     if (node->childCount() > 0)
@@ -139,6 +144,7 @@ void TSelectArticleDlg::filterFor(QTreeWidgetItem* node) {
         data_->SetFilter("Group=" + std::to_string(code));
     data_->SetFiltered(true);
     FilterName->setText(node->text(0));
+    FilterName->setToolTip(node->text(0));
 }
 
 bool TSelectArticleDlg::SortByColumn(int column) {
