@@ -5,6 +5,7 @@
 #include "catalog/field.h"
 #include "catalog/filter.h"
 #include "catalog/paradox_import.h"
+#include "paradox_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,8 @@ TEST_F(RussianLocale, FilterLiteralsUseAFullStop) {
 }
 
 TEST_F(RussianLocale, ParadoxDecimalsKeepTheirFraction) {
-    const ParadoxTable table =
-        ReadParadoxTable(std::string(KVF_SHARED_DIR) + "/paradox-samples/paradoxdriver/fields/bcd.db");
+    SKIP_WITHOUT_PARADOX_SAMPLES();
+    const ParadoxTable table = ReadParadoxTable(ParadoxSamples() + "paradoxdriver/fields/bcd.db");
     EXPECT_EQ(Value{1.23}, table.Rows.at(0).at(0));
     EXPECT_EQ(Value{-0.123}, table.Rows.at(1).at(2));
 }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "paradox_samples.h"
 #include <cmath>
+
 #include <filesystem>
 #include <map>
 
@@ -15,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSamples = std::string(KVF_SHARED_DIR) + "/paradox-samples/";
+const std::string kSamples = ParadoxSamples();
 
 std::string Text(const Value& v) {
     return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "<not text>";
@@ -30,6 +32,7 @@ double Number(const Value& v) {
 
 // Every sample table with its record count: each one reads completely.
 TEST(ParadoxImport, EverySampleTableReadsEveryRow) {
+    SKIP_WITHOUT_PARADOX_SAMPLES();
     struct Case {
         const char* name;
         size_t rows;
@@ -92,6 +95,7 @@ TEST(ParadoxImport, EverySampleTableReadsEveryRow) {
 }
 
 TEST(ParadoxImport, TypeCollectionDecodesEveryFieldTypeAndBlank) {
+    SKIP_WITHOUT_PARADOX_SAMPLES();
     ParadoxTable t = ReadParadoxTable(kSamples + "rparadox/TypSammlung.DB");
     ASSERT_EQ(5u, t.Rows.size());
     std::string types;
@@ -147,6 +151,7 @@ TEST(ParadoxImport, TypeCollectionDecodesEveryFieldTypeAndBlank) {
 }
 
 TEST(ParadoxImport, FieldTypeTables) {
+    SKIP_WITHOUT_PARADOX_SAMPLES();
     struct Case {
         const char* file;
         int row;
@@ -192,6 +197,7 @@ TEST(ParadoxImport, FieldTypeTables) {
 }
 
 TEST(ParadoxImport, TextInCodePages) {
+    SKIP_WITHOUT_PARADOX_SAMPLES();
     ParadoxTable cp866 = ReadParadoxTable(kSamples + "cyrillic/of_cp866.db");
     EXPECT_EQ(866, cp866.CodePage);
     EXPECT_EQ("Инвентарный номер", cp866.Fields[0].Name);
@@ -216,6 +222,7 @@ TEST(ParadoxImport, TextInCodePages) {
 }
 
 TEST(ParadoxImport, EncryptedTablesMatchTheirPlainTwins) {
+    SKIP_WITHOUT_PARADOX_SAMPLES();
     struct Case {
         const char* plain;
         const char* encrypted;
@@ -283,6 +290,7 @@ protected:
 };
 
 TEST_F(FolderImport, CatalogTablesLandUnderTheirNamesAndOthersUnderTheirFileNames) {
+    SKIP_WITHOUT_PARADOX_SAMPLES();
     Copy("paradoxdriver/db/GENERAL.DB", "MATERIAL.DB"); // ID, NAME, MONEYS
     Copy("paradoxdriver/db/GENERAL.PX", "MATERIAL.PX");
     Copy("rparadox/TypSammlung.DB", "TypSammlung.DB");
@@ -323,6 +331,7 @@ TEST_F(FolderImport, CatalogTablesLandUnderTheirNamesAndOthersUnderTheirFileName
 }
 
 TEST_F(FolderImport, AFailedImportLeavesNothingBehind) {
+    SKIP_WITHOUT_PARADOX_SAMPLES();
     Copy("rparadox/country.db", "country.db");
     FILE* f = std::fopen((dir_ / "px" / "broken.db").c_str(), "wb");
     std::fputs("not a table", f);
@@ -334,6 +343,7 @@ TEST_F(FolderImport, AFailedImportLeavesNothingBehind) {
 }
 
 TEST_F(FolderImport, TableWithARepeatedKeyIsReportedAndNotImported) {
+    SKIP_WITHOUT_PARADOX_SAMPLES();
     // GENERAL.DB (ID, NAME, MONEYS; IDs 1, 2, ...) with the second record's
     // long integer ID, stored big-endian with the sign bit flipped at byte
     // 0x82B, made 1 like the first record's.
@@ -359,6 +369,7 @@ TEST_F(FolderImport, TableWithARepeatedKeyIsReportedAndNotImported) {
 }
 
 TEST_F(FolderImport, TruncatedTableIsRefused) {
+    SKIP_WITHOUT_PARADOX_SAMPLES();
     // The first 2,300 bytes of a real table: the header and part of its first block.
     const std::string bytes = ReadFileBytes(kSamples + "rparadox/country.db").substr(0, 2300);
     WriteFileAtomic((dir_ / "px" / "country.db").string(), bytes);

@@ -1,4 +1,5 @@
 #include "catalog_fixture.h"
+#include "paradox_samples.h"
 
 #include "base/error.h"
 
@@ -490,14 +491,14 @@ namespace {
 // A catalog folder that holds Paradox tables and no SQLite file is imported
 // once, with the user told, and then opens as usual.
 TEST(AutoImport, ParadoxFolderIsImportedOnFirstOpen) {
+    SKIP_WITHOUT_PARADOX_SAMPLES();
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("kvf_catalog_auto_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "catalog");
     fs::create_directories(dir / "registry");
     fs::create_directories(dir / "report");
-    fs::copy_file(std::string(KVF_SHARED_DIR) + "/paradox-samples/paradoxdriver/db/GENERAL.DB",
-                  dir / "catalog" / "Material.db");
+    fs::copy_file(ParadoxSamples() + "paradoxdriver/db/GENERAL.DB", dir / "catalog" / "Material.db");
     {
         TDM dm;
         ScriptedPrompter prompter;
