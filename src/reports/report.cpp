@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 namespace kvf {
@@ -737,6 +738,15 @@ private:
                 }
             } catch (const KvfError& e) {
                 fail(band, v->Name, e.what());
+            }
+        }
+        // A band grown by a stretching view takes along every view that
+        // reaches down to its bottom, so the cells of a table row keep one
+        // height and the grid stays closed.
+        if (height > band.Height) {
+            for (const auto& v : band.Views) {
+                if (std::abs(v->Top + v->Height - band.Height) <= 1)
+                    result.heights[v.get()] = height - v->Top;
             }
         }
         return result;
