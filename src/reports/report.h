@@ -25,7 +25,9 @@
 // [TOTALPAGES] and [LINE#], the record's number in its data band; font, size in points, bold, italic, color
 // "#RRGGBB", align left|center|right, valign top|center|bottom, frame "all" or sides "left,top,right,bottom",
 // fill, wrap, stretch), <picture> (file relative to the template), <line>, <rect> and <KVFImage> (the sketch
-// view). Places and sizes are millimetres (left, top, width, height), relative to the band.
+// view). Places and sizes are millimetres (left, top, width, height), relative to the band. A stretching
+// text view that needs more lines grows its band; the band's views that reach down to its bottom grow
+// with it, so the cells of a table row stay one height.
 //
 // A data band runs its data source (first, then next until the end test),
 // printing itself and its inner bands for every record; a header band just
