@@ -595,6 +595,8 @@ public:
         return true;
     }
 
+    Variant AggregateResult(const Aggregate& a) const { return result(a); }
+
     TPreparedReport Build() {
         for (const auto& a : report_.aggregates_)
             a->reset();
@@ -720,6 +722,7 @@ private:
 
     // Evaluates the band's views for printing.
     Layout layout(TReportBand& band) {
+        report_.printing_ = &band;
         Layout result;
         int& height = result.height;
         height = band.Height;
@@ -858,10 +861,26 @@ private:
     std::vector<std::unique_ptr<TReportPage>> pages_;
 };
 
+const TReport::Aggregate* TReport::aggregateWritten(const std::string& expression) const {
+    const std::string text = Trim(expression);
+    const Aggregate* found = nullptr;
+    for (const auto& a : aggregates_) {
+        if (!SameText(Trim(a->call->source), text))
+            continue;
+        if (a->owner == printing_)
+            return a.get();
+        if (!found)
+            found = a.get();
+    }
+    return found;
+}
+
 Variant TReport::Calc(const std::string& expression) {
     DisplayList none;
     const std::function<bool(int)> noProgress;
     Builder scope(*this, none, noProgress);
+    if (const Aggregate* a = aggregateWritten(expression))
+        return scope.AggregateResult(*a);
     return EvaluateReport(Expression::Parse(expression, ExpressionSyntax::Report), scope);
 }
 

@@ -150,7 +150,10 @@ public:
     std::function<void(TReportView& view)> OnBeforePrint;
 
     // Evaluates an expression in the report's scope (named values, user
-    // functions, built-ins); KvfError when it fails.
+    // functions, built-ins); KvfError when it fails. An expression that is
+    // exactly an aggregate of the template, as a user function gets it for
+    // "_FORMATMONEY(SUM(X))", gives that aggregate's count so far (the one
+    // of the band printing now when several are written alike).
     Variant Calc(const std::string& expression);
 
     // Builds the pages. `measure` answers text extents (the device the pages
@@ -172,6 +175,8 @@ private:
     std::vector<std::unique_ptr<TReportBand>> bands_;
     std::map<std::string, TReportUserDataSet*> dataSets_;
     std::vector<std::unique_ptr<Aggregate>> aggregates_;
+    const TReportBand* printing_ = nullptr; // the band whose views are evaluated now
+    const Aggregate* aggregateWritten(const std::string& expression) const;
 };
 
 } // namespace kvf

@@ -163,6 +163,25 @@ TEST_F(ReportEngineTest, UserFunctionsGetTheirArgumentsUnevaluated) {
     EXPECT_EQ((std::vector<std::string>{"Ax/'SORT_BY_NAME'"}), Texts(prepared));
 }
 
+TEST_F(ReportEngineTest, AggregatesReachUserFunctionsAsTheirArguments) {
+    r.OnUserFunction = [&](const std::string& name,
+                           const std::vector<std::string>& args) -> std::optional<Variant> {
+        if (name != "_ECHO")
+            return std::nullopt;
+        return Variant::FromText("<" + r.Calc(args[0]).AsText() + ">");
+    };
+    rows.rows = {row("A", "1.25", 1), row("B", "2.50", 1), row("C", "4", 2)};
+    const TPreparedReport prepared = Prepare(report(
+        "<band type=\"MasterData\" name=\"MasterData1\" source=\"rows\" height=\"5\">" + text("[NAME]") +
+        "<band type=\"GroupHeader\" condition=\"[GROUP]\" height=\"5\">" + text("group [GROUP]") + "</band>" +
+        "<band type=\"GroupFooter\" height=\"5\">" + text("subtotal [_echo(SUM(PRICE))]") + "</band>" +
+        "</band>" + "<band type=\"MasterFooter\" height=\"5\">" + text("total [_echo( sum(PRICE) )]") +
+        "</band>"));
+    const std::vector<std::string> expected = {
+        "group 1", "A", "B", "subtotal <3.75>", "group 2", "C", "subtotal <4>", "total <7.75>"};
+    EXPECT_EQ(expected, Texts(prepared));
+}
+
 TEST_F(ReportEngineTest, ExpressionsMixTextsNumbersAndTruth) {
     struct Case {
         const char* name;
