@@ -146,6 +146,31 @@ TEST_F(ReportEngineTest, StretchedTextGrowsItsBand) {
     EXPECT_EQ("short", texts[10]);
 }
 
+TEST_F(ReportEngineTest, CellsOfAStretchedRowGrowWithIt) {
+    rows.rows = {row(std::string(60, 'W'), "1")};
+    const TPreparedReport prepared = Prepare(
+        report("<band type=\"MasterData\" source=\"rows\" height=\"5\">" +
+               std::string("<text left=\"0\" top=\"0\" width=\"40\" height=\"5\" frame=\"left\" "
+                           "stretch=\"1\">[NAME]</text>") +
+               "<text left=\"40\" top=\"0\" width=\"20\" height=\"5\" frame=\"right\">[PRICE]</text>" +
+               "<text left=\"60\" top=\"0\" width=\"20\" height=\"3\" frame=\"right\">note</text></band>"));
+    RecordingCanvas target;
+    prepared.Pages[0].Items.Replay(target);
+    const std::vector<std::string> lines = target.RecordsOf("line");
+    ASSERT_EQ(3u, lines.size()) << target.Dump();
+    // The name takes several lines; the price cell's side runs as far down,
+    // the short note (not reaching the band's bottom) keeps its height.
+    const auto bottom = [](const std::string& line) {
+        const size_t to = line.find("-> ");
+        const size_t comma = line.find(',', to);
+        return std::stoi(line.substr(comma + 1));
+    };
+    const auto top = [](const std::string& line) { return std::stoi(line.substr(line.find(',') + 1)); };
+    EXPECT_GT(bottom(lines[0]) - top(lines[0]), ReportPixels(5) + 5) << lines[0];
+    EXPECT_EQ(bottom(lines[0]), bottom(lines[1])) << target.Dump();
+    EXPECT_EQ(top(lines[2]) + ReportPixels(3), bottom(lines[2])) << target.Dump();
+}
+
 TEST_F(ReportEngineTest, UserFunctionsGetTheirArgumentsUnevaluated) {
     std::vector<std::string> seen;
     r.OnUserFunction = [&](const std::string& name,
