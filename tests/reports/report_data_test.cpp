@@ -26,7 +26,7 @@ protected:
             "('C3','ART-3','P-3','Цапфа','шт',2,1,'')");
         Sql("INSERT INTO Currency (ID, Name, Value, Dec, Nominative, Genitive, GenitivePlural, Gender) "
             "VALUES "
-            "(1,'руб.',1,2,'рубль','рубля','рублей',0)");
+            "(1,'руб.',1,2,'рубль','рубля','рублей',0),(2,'тенге',1,0,'тенге','тенге','тенге',2)");
         Sql("INSERT INTO SysList (ID, Name) VALUES ('1205','Норлит Классик')");
         Sql("INSERT INTO SysProf (SchlSysID, Name) VALUES ('K13','Профиль 13')");
         Sql("INSERT INTO COLORSET (Color, Name) VALUES ('WH','Белый')");
@@ -190,6 +190,19 @@ TEST_F(ReportDataTest, MoneyIsShownRoundedAtTheLineAndAddsUp) {
     EXPECT_EQ("4.8", value("_OMS_SHOWNNUMBER"));
     EXPECT_EQ("4.8000", value("_OMS_SHOWNCOST"));
     EXPECT_EQ("24.0000", value("_OMS_COST"));
+
+    // A currency without decimals shows whole units, rounded at the line.
+    order_.CurrencyID = 2;
+    const Case whole[] = {
+        {"_ORDER_TOTAL", "28928.0000"},   // 14464 x 2 + 0
+        {"_ORDER_TOTALNDS", "5786.0000"}, // 5785.6
+        {"_FORMATMONEY(_ORDER_TOTALWITHNDS)", "34 714"},
+        {"_MONEYBYWORD_RUS(_ORDER_TOTALWITHNDS)", "Тридцать четыре тысячи семьсот четырнадцать тенге"},
+    };
+    for (const Case& c : whole) {
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(c.expected, calc(c.expression));
+    }
 }
 
 TEST_F(ReportDataTest, SourcesWalkIncludedPositionsTheirSashesAndItems) {
