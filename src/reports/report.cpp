@@ -793,19 +793,28 @@ private:
     // A band that does not fit below the last one starts a new page; page
     // numbers are filled in when the page is finished, so the band's values
     // evaluated before the break stay right.
-    void print(TReportBand& band) {
+    void print(TReportBand& band, int keepWithNext = 0) {
         const Layout laid = layout(band);
-        if (y_ + laid.height > bottom_ - footerHeight() && y_ > contentTop_) {
+        if (y_ + laid.height + keepWithNext > bottom_ - footerHeight() && y_ > contentTop_) {
             finishPage();
             startPage();
         }
         place(band, laid);
     }
 
+    // The room the first inner data band takes (with its header), which a
+    // record of `band` keeps on its page so that it never ends one alone.
+    static int firstInnerRoom(const TReportBand& band) {
+        for (const auto& inner : band.Bands)
+            if (inner->IsData())
+                return inner->Height + (inner->Header ? inner->Header->Height : 0);
+        return 0;
+    }
+
     void run(TReportBand& band) {
         TReportUserDataSet& data = *report_.dataSets_.at(band.Source);
         if (band.Header)
-            print(*band.Header);
+            print(*band.Header, band.Height + firstInnerRoom(band));
         std::vector<TReportBand*> groups;
         for (const auto& inner : band.Bands)
             if (inner->Type == BandType::GroupHeader)
@@ -831,7 +840,7 @@ private:
                 }
             }
             line_ = records;
-            print(band);
+            print(band, firstInnerRoom(band));
             accumulate(band);
             for (const auto& inner : band.Bands)
                 if (inner->IsData())

@@ -33,7 +33,9 @@
 // printing itself and its inner bands for every record; a header band just
 // before a data band and a footer band just after it belong to it. Group
 // headers print when their condition's value changes, group footers close
-// the group. Aggregates SUM(expr[, band]), MIN, MAX, AVG and COUNT([band])
+// the group. A header band starts a new page rather than end one without the
+// record after it, and so does a record without the first band of its inner
+// data band. Aggregates SUM(expr[, band]), MIN, MAX, AVG and COUNT([band])
 // add up over the records of a data band (by default the one the footer
 // belongs to) and restart after the band that shows them has printed.
 //

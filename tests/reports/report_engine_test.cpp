@@ -132,6 +132,22 @@ TEST_F(ReportEngineTest, PagesBreakAndKnowTheirNumbers) {
     EXPECT_EQ(ReportPixels(148), prepared.Pages[0].Width);
 }
 
+TEST_F(ReportEngineTest, ARecordDoesNotEndAPageWithoutItsFirstDetail) {
+    rows.rows = {row("A", "1")};
+    details.rows = {row("x", "1")};
+    // A5: 190 mm of room. After a 175 mm title the record (10 mm) would fit,
+    // its detail band (10 mm) would not: both go to the second page.
+    const TPreparedReport prepared =
+        Prepare(report("<band type=\"ReportTitle\" height=\"175\">" + text("title") + "</band>" +
+                           "<band type=\"MasterData\" source=\"rows\" height=\"10\">" + text("row [NAME]") +
+                           "<band type=\"DetailData\" source=\"details\" height=\"10\">" +
+                           text("detail [NAME]") + "</band></band>",
+                       "<page size=\"A5\"/>"));
+    ASSERT_EQ(2u, prepared.Pages.size());
+    EXPECT_EQ((std::vector<std::string>{"title"}), Texts(prepared, 0));
+    EXPECT_EQ((std::vector<std::string>{"row A", "detail x"}), Texts(prepared, 1));
+}
+
 TEST_F(ReportEngineTest, StretchedTextGrowsItsBand) {
     rows.rows = {row(std::string(200, 'W'), "1"), row("short", "1")};
     // 40 mm = 151 px wide: 147 px of text, 13 px font: 21 characters of 7 px a line.
