@@ -204,15 +204,23 @@ int CatalogLookups::GetCurrencyDecimals(int currency) {
     return LocateInt(dm_.T_Currency, "ID", currency) ? static_cast<int>(dm_.T_Currency.AsInteger("Dec")) : 2;
 }
 
-void CatalogLookups::GetCurrencyWords(int currency, CurrencyWords& words) {
+bool CatalogLookups::GetCurrencyWords(int currency, CurrencyWords& words) {
     if (!LocateInt(dm_.T_Currency, "ID", currency))
-        return;
+        return false;
     Table& t = dm_.T_Currency;
     words.Nominative = t.AsString("Nominative");
     words.Genitive = t.AsString("Genitive");
     words.GenitivePlural = t.AsString("GenitivePlural");
     words.Gender = static_cast<int>(t.AsInteger("Gender"));
+    const auto optionalText = [&t](const char* field) {
+        return t.HasDataField(field) ? t.AsString(field) : std::string();
+    };
+    words.DecNominative = optionalText("DecNominative");
+    words.DecGenitive = optionalText("DecGenitive");
+    words.DecGenitivePlural = optionalText("DecGenitivePlural");
+    words.DecGender = t.HasDataField("DecGender") ? static_cast<int>(t.AsInteger("DecGender")) : 0;
     words.Dec = static_cast<int>(t.AsInteger("Dec"));
+    return true;
 }
 
 void CatalogLookups::LoadCurrencyRates(TkvfCurrencyList* list) {

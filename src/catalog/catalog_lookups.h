@@ -33,12 +33,17 @@ struct ArticleInfo {
     std::string Name;
 };
 
-// Word forms of a currency's main unit, for amounts in words.
+// Word forms of a currency's main and fractional units, for amounts in words.
+// A catalog without the fractional columns leaves their names empty.
 struct CurrencyWords {
     std::string Nominative;
     std::string Genitive;
     std::string GenitivePlural;
     int Gender = 0;
+    std::string DecNominative;
+    std::string DecGenitive;
+    std::string DecGenitivePlural;
+    int DecGender = 0;
     int Dec = 0;
 };
 
@@ -76,8 +81,9 @@ public:
     // Currencies.
     std::string GetCurrencyName(int currency);
     int GetCurrencyDecimals(int currency);
-    // Fills the record; leaves it unchanged when the currency has no row.
-    void GetCurrencyWords(int currency, CurrencyWords& words);
+    // Fills the record and gives true; leaves it unchanged and gives false
+    // when the currency has no row.
+    bool GetCurrencyWords(int currency, CurrencyWords& words);
     // Replaces the list's items by one per currency row (`ID`, `Value`); nothing for no list.
     void LoadCurrencyRates(TkvfCurrencyList* list);
     // amount x rate(currency) / currentRate in the active list, rounded half to even.

@@ -48,9 +48,7 @@ int RunWords(const std::vector<std::string>& words, std::ostream& out, std::ostr
     }
     CatalogLookups lookups(dm);
     CurrencyWords names;
-    names.Dec = -1;
-    lookups.GetCurrencyWords(static_cast<int>(*currency), names);
-    if (names.Dec < 0) {
+    if (!lookups.GetCurrencyWords(static_cast<int>(*currency), names)) {
         err << "kvf words: no currency " << *currency << " in the catalog\n";
         return 1;
     }

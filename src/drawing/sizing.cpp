@@ -10,6 +10,15 @@
 
 namespace kvf {
 
+namespace {
+
+// The length of an arrowhead along the dimension line, for a row height.
+int ArrowLength(int rowHeight) {
+    return RoundAway(rowHeight / 1.8L);
+}
+
+} // namespace
+
 std::string DimensionLabel(long double value) {
     long double whole;
     return FormatFixed(value, std::modf(value, &whole) != 0 ? 1 : 0);
@@ -40,14 +49,15 @@ void TkvfSizing::DrawDimension(Canvas& canvas, TPoint origin, int rowHeight, TPo
     const std::string label = DimensionLabel(PointDistance(PA, PB));
     const TPoint S1 = AddPoints(ScalePoint(PB, scale), origin);
     const TPoint S2 = AddPoints(ScalePoint(PA, scale), origin);
-    DrawDimensionLine(canvas, S1, rowHeight, S2);
+    const long double room = PointDistance(S1, S2) - 2 * ArrowLength(rowHeight);
+    DrawDimensionLine(canvas, S1, rowHeight, S2, canvas.TextExtent(label).X > room);
     canvas.SetTextAlign(TextAlign::Center | TextAlign::Bottom);
     DrawRotatedText(canvas, MidPoint(S1, S2), label, -1, -1, Angle);
 }
 
-void TkvfSizing::DrawDimensionLine(Canvas& canvas, TPoint S1, int h, TPoint S2) {
+void TkvfSizing::DrawDimensionLine(Canvas& canvas, TPoint S1, int h, TPoint S2, bool arrowsOutside) {
     const int a = h / 5;
-    const int b = RoundAway(h / 1.8L);
+    const int b = arrowsOutside ? -ArrowLength(h) : ArrowLength(h);
     const auto turned = [this](TPoint end, int dx, int dy) {
         return RotatePoint({end.X + dx, end.Y + dy}, end, Angle);
     };
@@ -56,7 +66,10 @@ void TkvfSizing::DrawDimensionLine(Canvas& canvas, TPoint S1, int h, TPoint S2) 
     const TPoint s2Wing1 = turned(S2, -b, -a), s2Wing2 = turned(S2, -b, a);
     const TPoint s2Top = turned(S2, 0, -h), s2Bottom = turned(S2, 0, 1);
 
-    DrawLine(canvas, S1, S2);
+    if (arrowsOutside)
+        DrawLine(canvas, turned(S1, b, 0), turned(S2, -b, 0));
+    else
+        DrawLine(canvas, S1, S2);
     DrawLine(canvas, s1Top, s1Bottom);
     DrawLine(canvas, s2Top, s2Bottom);
     DrawLine(canvas, S1, s1Wing1);

@@ -26,10 +26,13 @@ public:
     void DrawRow(Canvas& canvas, TPoint origin, bool vertical, int rowHeight, long double scale);
     // One dimension between the chain points PA and PB (millimetres): the
     // dimension line and its label centred above it (left of it when vertical).
+    // A label longer than the room between the arrowheads gets the arrowheads
+    // outside the extension lines, so that it never covers them.
     void DrawDimension(Canvas& canvas, TPoint origin, int rowHeight, TPoint PA, TPoint PB, long double scale);
     // The dimension line from S1 to S2 (pixels) with extension lines h long and
-    // open arrowheads with their tips at S1 and S2, turned by Angle.
-    void DrawDimensionLine(Canvas& canvas, TPoint S1, int h, TPoint S2);
+    // open arrowheads with their tips at S1 and S2, turned by Angle: inside,
+    // pointing outwards, or outside on the line's prolongation, pointing inwards.
+    void DrawDimensionLine(Canvas& canvas, TPoint S1, int h, TPoint S2, bool arrowsOutside = false);
 };
 
 } // namespace kvf

@@ -1,5 +1,6 @@
 #include "reports/amount_in_words.h"
 
+#include "base/error.h"
 #include "base/text.h"
 #include "catalog/catalog_lookups.h"
 
@@ -108,12 +109,23 @@ TCurrencyNames CurrencyNames(const CurrencyWords& words) {
     names.Genitive = words.Genitive;
     names.GenitivePlural = words.GenitivePlural;
     names.Gender = words.Gender;
+    names.DecNominative = words.DecNominative;
+    names.DecGenitive = words.DecGenitive;
+    names.DecGenitivePlural = words.DecGenitivePlural;
+    names.DecGender = words.DecGender;
     names.Dec = words.Dec;
     return names;
 }
 
 std::string AmountInWords(const TCurrencyNames& names, Money amount) {
     constexpr std::uint64_t kLargest = 9999999999999990000ULL;
+    // The words state the amount as the figure beside them shows it: 2.995
+    // shown as 3.00 is three units and no fraction, not two units and 100.
+    try {
+        amount = amount.Rounded(names.Dec);
+    } catch (const KvfError&) {
+        // Rounding up past the end of the range: the amount is written as it is.
+    }
     const std::int64_t raw = amount.Raw();
     const std::uint64_t v = raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
     if (v > kLargest)

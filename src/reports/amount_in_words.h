@@ -25,11 +25,11 @@ struct TCurrencyNames {
     int Dec = 0;
 };
 
-// The main unit's names and decimals of a catalog currency; the fractional
-// unit's names stay empty.
+// The names and decimals of a catalog currency.
 TCurrencyNames CurrencyNames(const CurrencyWords& words);
 
-// The magnitude of `amount` in words; empty above 999999999999999 units.
+// The magnitude of `amount`, rounded to Dec decimals as documents show it,
+// in words; empty above 999999999999999 units.
 std::string AmountInWords(const TCurrencyNames& names, Money amount);
 
 } // namespace kvf

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 namespace kvf {
@@ -594,6 +595,8 @@ public:
         return true;
     }
 
+    Variant AggregateResult(const Aggregate& a) const { return result(a); }
+
     TPreparedReport Build() {
         for (const auto& a : report_.aggregates_)
             a->reset();
@@ -719,6 +722,7 @@ private:
 
     // Evaluates the band's views for printing.
     Layout layout(TReportBand& band) {
+        report_.printing_ = &band;
         Layout result;
         int& height = result.height;
         height = band.Height;
@@ -737,6 +741,15 @@ private:
                 }
             } catch (const KvfError& e) {
                 fail(band, v->Name, e.what());
+            }
+        }
+        // A band grown by a stretching view takes along every view that
+        // reaches down to its bottom, so the cells of a table row keep one
+        // height and the grid stays closed.
+        if (height > band.Height) {
+            for (const auto& v : band.Views) {
+                if (std::abs(v->Top + v->Height - band.Height) <= 1)
+                    result.heights[v.get()] = height - v->Top;
             }
         }
         return result;
@@ -780,19 +793,28 @@ private:
     // A band that does not fit below the last one starts a new page; page
     // numbers are filled in when the page is finished, so the band's values
     // evaluated before the break stay right.
-    void print(TReportBand& band) {
+    void print(TReportBand& band, int keepWithNext = 0) {
         const Layout laid = layout(band);
-        if (y_ + laid.height > bottom_ - footerHeight() && y_ > contentTop_) {
+        if (y_ + laid.height + keepWithNext > bottom_ - footerHeight() && y_ > contentTop_) {
             finishPage();
             startPage();
         }
         place(band, laid);
     }
 
+    // The room the first inner data band takes (with its header), which a
+    // record of `band` keeps on its page so that it never ends one alone.
+    static int firstInnerRoom(const TReportBand& band) {
+        for (const auto& inner : band.Bands)
+            if (inner->IsData())
+                return inner->Height + (inner->Header ? inner->Header->Height : 0);
+        return 0;
+    }
+
     void run(TReportBand& band) {
         TReportUserDataSet& data = *report_.dataSets_.at(band.Source);
         if (band.Header)
-            print(*band.Header);
+            print(*band.Header, band.Height + firstInnerRoom(band));
         std::vector<TReportBand*> groups;
         for (const auto& inner : band.Bands)
             if (inner->Type == BandType::GroupHeader)
@@ -818,7 +840,7 @@ private:
                 }
             }
             line_ = records;
-            print(band);
+            print(band, firstInnerRoom(band));
             accumulate(band);
             for (const auto& inner : band.Bands)
                 if (inner->IsData())
@@ -848,10 +870,26 @@ private:
     std::vector<std::unique_ptr<TReportPage>> pages_;
 };
 
+const TReport::Aggregate* TReport::aggregateWritten(const std::string& expression) const {
+    const std::string text = Trim(expression);
+    const Aggregate* found = nullptr;
+    for (const auto& a : aggregates_) {
+        if (!SameText(Trim(a->call->source), text))
+            continue;
+        if (a->owner == printing_)
+            return a.get();
+        if (!found)
+            found = a.get();
+    }
+    return found;
+}
+
 Variant TReport::Calc(const std::string& expression) {
     DisplayList none;
     const std::function<bool(int)> noProgress;
     Builder scope(*this, none, noProgress);
+    if (const Aggregate* a = aggregateWritten(expression))
+        return scope.AggregateResult(*a);
     return EvaluateReport(Expression::Parse(expression, ExpressionSyntax::Report), scope);
 }
 

@@ -25,13 +25,17 @@
 // [TOTALPAGES] and [LINE#], the record's number in its data band; font, size in points, bold, italic, color
 // "#RRGGBB", align left|center|right, valign top|center|bottom, frame "all" or sides "left,top,right,bottom",
 // fill, wrap, stretch), <picture> (file relative to the template), <line>, <rect> and <KVFImage> (the sketch
-// view). Places and sizes are millimetres (left, top, width, height), relative to the band.
+// view). Places and sizes are millimetres (left, top, width, height), relative to the band. A stretching
+// text view that needs more lines grows its band; the band's views that reach down to its bottom grow
+// with it, so the cells of a table row stay one height.
 //
 // A data band runs its data source (first, then next until the end test),
 // printing itself and its inner bands for every record; a header band just
 // before a data band and a footer band just after it belong to it. Group
 // headers print when their condition's value changes, group footers close
-// the group. Aggregates SUM(expr[, band]), MIN, MAX, AVG and COUNT([band])
+// the group. A header band starts a new page rather than end one without the
+// record after it, and so does a record without the first band of its inner
+// data band. Aggregates SUM(expr[, band]), MIN, MAX, AVG and COUNT([band])
 // add up over the records of a data band (by default the one the footer
 // belongs to) and restart after the band that shows them has printed.
 //
@@ -148,7 +152,10 @@ public:
     std::function<void(TReportView& view)> OnBeforePrint;
 
     // Evaluates an expression in the report's scope (named values, user
-    // functions, built-ins); KvfError when it fails.
+    // functions, built-ins); KvfError when it fails. An expression that is
+    // exactly an aggregate of the template, as a user function gets it for
+    // "_FORMATMONEY(SUM(X))", gives that aggregate's count so far (the one
+    // of the band printing now when several are written alike).
     Variant Calc(const std::string& expression);
 
     // Builds the pages. `measure` answers text extents (the device the pages
@@ -170,6 +177,8 @@ private:
     std::vector<std::unique_ptr<TReportBand>> bands_;
     std::map<std::string, TReportUserDataSet*> dataSets_;
     std::vector<std::unique_ptr<Aggregate>> aggregates_;
+    const TReportBand* printing_ = nullptr; // the band whose views are evaluated now
+    const Aggregate* aggregateWritten(const std::string& expression) const;
 };
 
 } // namespace kvf

@@ -18,6 +18,7 @@
 #include "model/order.h"
 #include "reports/amount_in_words.h"
 #include "reports/report_expression.h"
+#include "reports/shown_money.h"
 
 #include <algorithm>
 #include <charconv>
@@ -63,6 +64,9 @@ const std::set<std::string>& knownNames() {
                                                 "_ORDER_SHOWINCLUDENDS",
                                                 "_ORDER_NDSTAX",
                                                 "_ORDER_CURRENCY",
+                                                "_ORDER_TOTAL",
+                                                "_ORDER_TOTALNDS",
+                                                "_ORDER_TOTALWITHNDS",
                                                 "_POS_ORDERNO",
                                                 "_POS_NO",
                                                 "_POS_NAME",
@@ -72,6 +76,10 @@ const std::set<std::string>& knownNames() {
                                                 "_POS_PROFSYS",
                                                 "_POS_FURNSYS",
                                                 "_POS_COLOR",
+                                                "_POS_WIDTH",
+                                                "_POS_HEIGHT",
+                                                "_POS_PRICE",
+                                                "_POS_TOTAL",
                                                 "_SEL_NO",
                                                 "_SEL_DATE",
                                                 "_SEL_NAME",
@@ -91,6 +99,10 @@ const std::set<std::string>& knownNames() {
                                                 "_OMS_NUMBER",
                                                 "_OMS_PRICE",
                                                 "_OMS_COST",
+                                                "_OMS_SHOWNNUMBER",
+                                                "_OMS_SHOWNPRICE",
+                                                "_OMS_SHOWNCOST",
+                                                "_OMS_SHOWNTOTAL",
                                                 "_CFCS_FALZSIZE_WIDTH",
                                                 "_CFCS_FALZSIZE_HEIGHT",
                                                 "_CFCS_HANDLEHEIGHT",
@@ -126,6 +138,7 @@ const std::set<std::string>& knownNames() {
 const std::set<std::string>& knownFunctions() {
     static const std::set<std::string> names = {"_LOADLOGO",
                                                 "_MONEYBYWORD_RUS",
+                                                "_FORMATMONEY",
                                                 "_GETCATALOG_FIELDBYID",
                                                 "_GETCATALOG_FIELDLISTBYID",
                                                 "_GETSYSPROP_FIELDLISTBYID",
@@ -145,6 +158,11 @@ Variant single(float value) {
     double widened = value;
     std::from_chars(buffer, result.ptr, widened);
     return Variant::FromReal(widened);
+}
+
+// A quantity as templates print it ("0.###"): its stored single to three decimals.
+Money shownQuantity(float quantity) {
+    return Money::FromDouble(single(quantity).AsDouble()).Rounded(3);
 }
 
 std::vector<std::string> splitAt(const std::string& s, char separator) {
@@ -409,11 +427,11 @@ bool TDM_Report::orderValue(const std::string& name, Variant& value) {
     else if (name == "_ORDER_CURRENCY")
         value = text(lookups_.GetCurrencyName(o.CurrencyID));
     else if (name == "_ORDER_TOTAL")
-        value = Variant::FromCurrency(o.Total());
+        value = Variant::FromCurrency(shownOrderTotal());
     else if (name == "_ORDER_TOTALNDS")
-        value = Variant::FromCurrency(o.TotalNDS());
+        value = Variant::FromCurrency(shownOrderNDS());
     else if (name == "_ORDER_TOTALWITHNDS")
-        value = Variant::FromCurrency(o.TotalWithNDS());
+        value = Variant::FromCurrency(shownOrderTotal() + shownOrderNDS());
     else
         return false;
     return true;
@@ -452,9 +470,9 @@ bool TDM_Report::positionValue(const std::string& name, Variant& value) {
         p.GetSize(width, height);
         value = Variant::FromInteger(name == "_POS_WIDTH" ? width : height);
     } else if (name == "_POS_PRICE")
-        value = Variant::FromCurrency(p.Cost);
+        value = Variant::FromCurrency(shownPrice(p));
     else if (name == "_POS_TOTAL")
-        value = Variant::FromCurrency(p.PositionTotal());
+        value = Variant::FromCurrency(shownPositionTotal(p));
     else
         return false;
     return true;
@@ -473,14 +491,8 @@ bool TDM_Report::selectionValue(const std::string& name, Variant& value) {
     else if (name == "_SEL_NOTE")
         value = text(JoinLines(s.Note));
     else if (name == "_SEL_ORDERLIST") {
-        std::string list;
-        const TkvfOrderSelectionItem* previous = nullptr;
-        for (const auto& item : s.Items) {
-            if (!previous || item->OrderFile != previous->OrderFile)
-                list += (list.empty() ? "" : ",") + item->OrderNo;
-            previous = item.get();
-        }
-        value = text(list);
+        // Read from the order files: an item whose file cannot be read adds nothing.
+        value = text(Selection->OrderNumbers(paths_.OrdersDir, prompter_));
     } else if (name == "_SEL_PRICEGROUPNO")
         value = Variant::FromInteger(s.PriceGroupNo);
     else if (name == "_SEL_NDSTAX")
@@ -493,6 +505,13 @@ bool TDM_Report::selectionValue(const std::string& name, Variant& value) {
 }
 
 bool TDM_Report::matListValue(const std::string& name, Variant& value) {
+    if (MatList && name == "_OMS_SHOWNTOTAL") {
+        Money total;
+        for (const auto& item : *MatList)
+            total += shownCost(*item);
+        value = Variant::FromCurrency(total);
+        return true;
+    }
     if (!MatList || MatIndex < 0 || MatIndex >= static_cast<int>(MatList->size()) ||
         name.rfind("_OMS_", 0) != 0)
         return false;
@@ -521,6 +540,12 @@ bool TDM_Report::matListValue(const std::string& name, Variant& value) {
         value = Variant::FromCurrency(m.Price);
     else if (name == "_OMS_COST")
         value = Variant::FromCurrency(m.Cost);
+    else if (name == "_OMS_SHOWNNUMBER")
+        value = Variant::FromReal(shownQuantity(m.Quantity).ToDouble());
+    else if (name == "_OMS_SHOWNPRICE")
+        value = Variant::FromCurrency(m.Price.Rounded(shownDecimals()));
+    else if (name == "_OMS_SHOWNCOST")
+        value = Variant::FromCurrency(shownCost(m));
     else
         return false;
     return true;
@@ -641,6 +666,49 @@ std::string TDM_Report::argument(const std::vector<std::string>& args, size_t i)
     }
 }
 
+Money TDM_Report::moneyArgument(const std::vector<std::string>& args) {
+    if (args.empty() || !Report)
+        return Money();
+    try {
+        return Report->Calc(args[0]).AsMoney();
+    } catch (const KvfError&) {
+        return Money();
+    }
+}
+
+int TDM_Report::shownDecimals() {
+    const int currency = Order ? Order->CurrencyID : Selection ? Selection->CurrencyID : 0;
+    return lookups_.GetCurrencyDecimals(currency);
+}
+
+Money TDM_Report::shownPrice(const TkvfConstruction& position) {
+    return position.Cost.Rounded(shownDecimals());
+}
+
+Money TDM_Report::shownPositionTotal(const TkvfConstruction& position) {
+    return ShownProduct(shownPrice(position), Money::FromRaw(int64_t{position.Number} * 10000),
+                        shownDecimals());
+}
+
+Money TDM_Report::shownCost(const TkvfMatListItem& item) {
+    return ShownProduct(item.Price.Rounded(shownDecimals()), shownQuantity(item.Quantity), shownDecimals());
+}
+
+Money TDM_Report::shownOrderTotal() {
+    Money total;
+    for (int i = 0; Order && i < Order->Count(); ++i)
+        if (Order->Position(i).Included)
+            total += shownPositionTotal(Order->Position(i));
+    return total;
+}
+
+Money TDM_Report::shownOrderNDS() {
+    if (!Order || !Order->GetTotalNDS)
+        return Money();
+    const Money percent = Money::FromDouble(single(Order->NDSTax).AsDouble());
+    return ShownPercent(shownOrderTotal(), percent, shownDecimals());
+}
+
 std::optional<Variant> TDM_Report::UserFunction(const std::string& rawName,
                                                 const std::vector<std::string>& args) {
     const std::string name = AnsiUpperCase(rawName);
@@ -663,15 +731,10 @@ std::optional<Variant> TDM_Report::UserFunction(const std::string& rawName,
         }
         return Variant();
     }
+    if (name == "_FORMATMONEY")
+        return text(moneyArgument(args).FormatShown(shownDecimals()));
     if (name == "_MONEYBYWORD_RUS") {
-        Money amount;
-        if (args.size() > 0 && Report) {
-            try {
-                amount = Report->Calc(args[0]).AsMoney();
-            } catch (const KvfError&) {
-                amount = Money();
-            }
-        }
+        const Money amount = moneyArgument(args);
         if (!Order)
             return text("");
         CurrencyWords words;

@@ -3,10 +3,24 @@
 // at a time to report templates: named variables (GetValue), five record
 // sources that drive the data bands, user functions (UserFunction, arguments
 // as unevaluated expression texts) and the sketch views' drawing
-// (BeforePrint). The names are the contract with the templates. Beyond the
-// classic set, offers read the money of positions and orders: _POS_PRICE (one
-// piece), _POS_TOTAL, _POS_WIDTH and _POS_HEIGHT (mm), _ORDER_TOTAL,
-// _ORDER_TOTALNDS and _ORDER_TOTALWITHNDS.
+// (BeforePrint). The names are the contract with the templates.
+//
+// Beyond the classic set, _POS_WIDTH and _POS_HEIGHT give a position's size
+// in mm, and offers read money as the document shows it, rounded once to the
+// currency's Dec (see shown_money.h), so that the printed figures add up:
+//   _POS_PRICE           one piece's price, rounded
+//   _POS_TOTAL           _POS_PRICE x _POS_NUMBER
+//   _ORDER_TOTAL         the sum of _POS_TOTAL over the included positions
+//   _ORDER_TOTALNDS      _ORDER_TOTAL x the VAT rate, rounded once (0 without VAT)
+//   _ORDER_TOTALWITHNDS  _ORDER_TOTAL + _ORDER_TOTALNDS
+//   _OMS_SHOWNNUMBER     _OMS_NUMBER to three decimals
+//   _OMS_SHOWNPRICE      _OMS_PRICE rounded
+//   _OMS_SHOWNCOST       _OMS_SHOWNPRICE x _OMS_SHOWNNUMBER, rounded once
+//   _OMS_SHOWNTOTAL      the sum of _OMS_SHOWNCOST over the whole list (also
+//                        after its last line, for the list's footer)
+// _OMS_PRICE and _OMS_COST stay the list's exact four-decimal values. The
+// user function _FORMATMONEY(amount) writes an amount with the currency's
+// decimals and blanks between thousands ("57 270.94").
 
 #include "base/variant.h"
 #include "catalog/catalog_lookups.h"
@@ -98,6 +112,15 @@ private:
     bool compItemValue(const std::string& name, Variant& value);
     std::string propertyList(bool printableOnly);
     std::string argument(const std::vector<std::string>& args, size_t i);
+    // The first argument evaluated as money; 0 when it fails.
+    Money moneyArgument(const std::vector<std::string>& args);
+    // Decimals of the order's or selection's currency, and its shown money.
+    int shownDecimals();
+    Money shownPrice(const TkvfConstruction& position);
+    Money shownPositionTotal(const TkvfConstruction& position);
+    Money shownCost(const TkvfMatListItem& item);
+    Money shownOrderTotal();
+    Money shownOrderNDS();
     void selectSelItem(int index);
     void clearCursors();
 

@@ -33,6 +33,7 @@ TEST(DimensionLine, ArrowheadsAndExtensionLines) {
         double angle;
         TPoint S1, S2;
         Records strokes;
+        bool arrowsOutside = false;
     };
     const Case cases[] = {
         {"horizontal: extension lines up",
@@ -51,13 +52,22 @@ TEST(DimensionLine, ArrowheadsAndExtensionLines) {
           "line 485,100 -> 501,100 pen=#000000/1", "line 500,300 -> 497,292 pen=#000000/1",
           "line 500,300 -> 503,292 pen=#000000/1", "line 500,100 -> 497,108 pen=#000000/1",
           "line 500,100 -> 503,108 pen=#000000/1"}},
+        {"short: the arrowheads outside point inwards",
+         0,
+         {100, 200},
+         {120, 200},
+         {"line 92,200 -> 128,200 pen=#000000/1", "line 100,185 -> 100,201 pen=#000000/1",
+          "line 120,185 -> 120,201 pen=#000000/1", "line 100,200 -> 92,197 pen=#000000/1",
+          "line 100,200 -> 92,203 pen=#000000/1", "line 120,200 -> 128,197 pen=#000000/1",
+          "line 120,200 -> 128,203 pen=#000000/1"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingCanvas canvas;
         TkvfSizing row;
         row.Angle = c.angle;
-        row.DrawDimensionLine(canvas, c.S1, 15, c.S2);
+        row.DrawDimensionLine(canvas, c.S1, 15, c.S2, c.arrowsOutside);
         EXPECT_EQ(c.strokes, canvas.Records()) << canvas.Dump();
     }
 }

@@ -58,7 +58,10 @@ TEST(AmountInWords, DeclinesNumbersAndUnits) {
         {"three decimals", roubles(3), "7.0004", "Семь рублей 000"},
         {"four decimals", roubles(4), "7.0004", "Семь рублей 0004"},
         {"more than four decimals", roubles(6), "7.5", "Семь рублей 500000"},
-        {"fraction rounds half up", roubles(2), "2.995", "Два рубля 100"},
+        {"the amount rounds as it is shown", roubles(2), "2.995", "Три рубля 00"},
+        {"a half rounds away from zero", roubles(2), "-0.125", "Рублей 13"},
+        {"no decimals shows whole units", roubles(0), "1234.5", "Одна тысяча двести тридцать пять рублей"},
+        {"negative decimals count as none", roubles(-1), "20.6", "Двадцать один рубль"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,7 +26,7 @@ protected:
             "('C3','ART-3','P-3','Цапфа','шт',2,1,'')");
         Sql("INSERT INTO Currency (ID, Name, Value, Dec, Nominative, Genitive, GenitivePlural, Gender) "
             "VALUES "
-            "(1,'руб.',1,2,'рубль','рубля','рублей',0)");
+            "(1,'руб.',1,2,'рубль','рубля','рублей',0),(2,'тенге',1,0,'тенге','тенге','тенге',2)");
         Sql("INSERT INTO SysList (ID, Name) VALUES ('1205','Норлит Классик')");
         Sql("INSERT INTO SysProf (SchlSysID, Name) VALUES ('K13','Профиль 13')");
         Sql("INSERT INTO COLORSET (Color, Name) VALUES ('WH','Белый')");
@@ -153,6 +153,58 @@ TEST_F(ReportDataTest, VariablesOfTheFirmAndTheOrder) {
     EXPECT_FALSE(data_.GetValue("_ORDER_NOPE", unknown));
 }
 
+TEST_F(ReportDataTest, MoneyIsShownRoundedAtTheLineAndAddsUp) {
+    bindOrder();
+    order_.Position(0).Cost = *Money::Parse("14464.125"); // 2 pieces
+    order_.Position(2).Cost = *Money::Parse("0.0049");    // 1 piece
+    order_.Position(1).Cost = *Money::Parse("1000");      // excluded
+    struct Case {
+        const char* expression;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"_ORDER_TOTAL", "28928.2600"},
+        {"_ORDER_TOTALNDS", "5785.6500"}, // 5785.652
+        {"_ORDER_TOTALWITHNDS", "34713.9100"},
+        {"_FORMATMONEY(_ORDER_TOTALWITHNDS)", "34 713.91"},
+        {"_FORMATMONEY(1234567.005)", "1 234 567.01"},
+        {"_MONEYBYWORD_RUS(_ORDER_TOTALWITHNDS)", "Тридцать четыре тысячи семьсот тринадцать рублей 91"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(c.expected, calc(c.expression));
+    }
+    data_.FirstPos();
+    EXPECT_EQ("14464.1300", value("_POS_PRICE"));
+    EXPECT_EQ("28928.2600", value("_POS_TOTAL"));
+    data_.NextPos();
+    EXPECT_EQ("0.0000", value("_POS_PRICE"));
+
+    // The material list keeps its exact money beside the shown one.
+    report_.Calc("_INIT_ORDERMATLIST('')");
+    (*data_.MatList)[1]->Price = *Money::Parse("0.995");
+    (*data_.MatList)[1]->Quantity = 4.8f;
+    data_.MatIndex = 1;
+    EXPECT_EQ("0.9950", value("_OMS_PRICE"));
+    EXPECT_EQ("1.0000", value("_OMS_SHOWNPRICE"));
+    EXPECT_EQ("4.8", value("_OMS_SHOWNNUMBER"));
+    EXPECT_EQ("4.8000", value("_OMS_SHOWNCOST"));
+    EXPECT_EQ("24.0000", value("_OMS_COST"));
+
+    // A currency without decimals shows whole units, rounded at the line.
+    order_.CurrencyID = 2;
+    const Case whole[] = {
+        {"_ORDER_TOTAL", "28928.0000"},   // 14464 x 2 + 0
+        {"_ORDER_TOTALNDS", "5786.0000"}, // 5785.6
+        {"_FORMATMONEY(_ORDER_TOTALWITHNDS)", "34 714"},
+        {"_MONEYBYWORD_RUS(_ORDER_TOTALWITHNDS)", "Тридцать четыре тысячи семьсот четырнадцать тенге"},
+    };
+    for (const Case& c : whole) {
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(c.expected, calc(c.expression));
+    }
+}
+
 TEST_F(ReportDataTest, SourcesWalkIncludedPositionsTheirSashesAndItems) {
     bindOrder();
     report_.LoadFromText(
@@ -259,7 +311,8 @@ TEST_F(ReportDataTest, SelectionReportTakesPositionsFromTheItemsOrders) {
     add("1", false, "%\\Z7.KFO370");
     add("1", true, "%\\MISSING.KFO370");
     data_.SetReportObject(&selection);
-    EXPECT_EQ("З-7", value("_SEL_ORDERLIST").substr(0, 4));
+    // The item of the missing file adds no entry.
+    EXPECT_EQ("З-7", value("_SEL_ORDERLIST"));
     data_.frdSelPosSpec.First();
     EXPECT_EQ("3", value("_POS_NO"));
     EXPECT_EQ("Дверь", value("_POS_NAME"));

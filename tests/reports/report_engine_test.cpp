@@ -132,6 +132,22 @@ TEST_F(ReportEngineTest, PagesBreakAndKnowTheirNumbers) {
     EXPECT_EQ(ReportPixels(148), prepared.Pages[0].Width);
 }
 
+TEST_F(ReportEngineTest, ARecordDoesNotEndAPageWithoutItsFirstDetail) {
+    rows.rows = {row("A", "1")};
+    details.rows = {row("x", "1")};
+    // A5: 190 mm of room. After a 175 mm title the record (10 mm) would fit,
+    // its detail band (10 mm) would not: both go to the second page.
+    const TPreparedReport prepared =
+        Prepare(report("<band type=\"ReportTitle\" height=\"175\">" + text("title") + "</band>" +
+                           "<band type=\"MasterData\" source=\"rows\" height=\"10\">" + text("row [NAME]") +
+                           "<band type=\"DetailData\" source=\"details\" height=\"10\">" +
+                           text("detail [NAME]") + "</band></band>",
+                       "<page size=\"A5\"/>"));
+    ASSERT_EQ(2u, prepared.Pages.size());
+    EXPECT_EQ((std::vector<std::string>{"title"}), Texts(prepared, 0));
+    EXPECT_EQ((std::vector<std::string>{"row A", "detail x"}), Texts(prepared, 1));
+}
+
 TEST_F(ReportEngineTest, StretchedTextGrowsItsBand) {
     rows.rows = {row(std::string(200, 'W'), "1"), row("short", "1")};
     // 40 mm = 151 px wide: 147 px of text, 13 px font: 21 characters of 7 px a line.
@@ -144,6 +160,31 @@ TEST_F(ReportEngineTest, StretchedTextGrowsItsBand) {
     EXPECT_EQ(std::string(21, 'W'), texts[0]);
     EXPECT_EQ(std::string(11, 'W'), texts[9]);
     EXPECT_EQ("short", texts[10]);
+}
+
+TEST_F(ReportEngineTest, CellsOfAStretchedRowGrowWithIt) {
+    rows.rows = {row(std::string(60, 'W'), "1")};
+    const TPreparedReport prepared = Prepare(
+        report("<band type=\"MasterData\" source=\"rows\" height=\"5\">" +
+               std::string("<text left=\"0\" top=\"0\" width=\"40\" height=\"5\" frame=\"left\" "
+                           "stretch=\"1\">[NAME]</text>") +
+               "<text left=\"40\" top=\"0\" width=\"20\" height=\"5\" frame=\"right\">[PRICE]</text>" +
+               "<text left=\"60\" top=\"0\" width=\"20\" height=\"3\" frame=\"right\">note</text></band>"));
+    RecordingCanvas target;
+    prepared.Pages[0].Items.Replay(target);
+    const std::vector<std::string> lines = target.RecordsOf("line");
+    ASSERT_EQ(3u, lines.size()) << target.Dump();
+    // The name takes several lines; the price cell's side runs as far down,
+    // the short note (not reaching the band's bottom) keeps its height.
+    const auto bottom = [](const std::string& line) {
+        const size_t to = line.find("-> ");
+        const size_t comma = line.find(',', to);
+        return std::stoi(line.substr(comma + 1));
+    };
+    const auto top = [](const std::string& line) { return std::stoi(line.substr(line.find(',') + 1)); };
+    EXPECT_GT(bottom(lines[0]) - top(lines[0]), ReportPixels(5) + 5) << lines[0];
+    EXPECT_EQ(bottom(lines[0]), bottom(lines[1])) << target.Dump();
+    EXPECT_EQ(top(lines[2]) + ReportPixels(3), bottom(lines[2])) << target.Dump();
 }
 
 TEST_F(ReportEngineTest, UserFunctionsGetTheirArgumentsUnevaluated) {
@@ -161,6 +202,25 @@ TEST_F(ReportEngineTest, UserFunctionsGetTheirArgumentsUnevaluated) {
                        text("[_echo(NAME + 'x', 'SORT_BY_NAME')]") + "</band>"));
     EXPECT_EQ((std::vector<std::string>{"NAME + 'x'", "'SORT_BY_NAME'"}), seen);
     EXPECT_EQ((std::vector<std::string>{"Ax/'SORT_BY_NAME'"}), Texts(prepared));
+}
+
+TEST_F(ReportEngineTest, AggregatesReachUserFunctionsAsTheirArguments) {
+    r.OnUserFunction = [&](const std::string& name,
+                           const std::vector<std::string>& args) -> std::optional<Variant> {
+        if (name != "_ECHO")
+            return std::nullopt;
+        return Variant::FromText("<" + r.Calc(args[0]).AsText() + ">");
+    };
+    rows.rows = {row("A", "1.25", 1), row("B", "2.50", 1), row("C", "4", 2)};
+    const TPreparedReport prepared = Prepare(report(
+        "<band type=\"MasterData\" name=\"MasterData1\" source=\"rows\" height=\"5\">" + text("[NAME]") +
+        "<band type=\"GroupHeader\" condition=\"[GROUP]\" height=\"5\">" + text("group [GROUP]") + "</band>" +
+        "<band type=\"GroupFooter\" height=\"5\">" + text("subtotal [_echo(SUM(PRICE))]") + "</band>" +
+        "</band>" + "<band type=\"MasterFooter\" height=\"5\">" + text("total [_echo( sum(PRICE) )]") +
+        "</band>"));
+    const std::vector<std::string> expected = {
+        "group 1", "A", "B", "subtotal <3.75>", "group 2", "C", "subtotal <4>", "total <7.75>"};
+    EXPECT_EQ(expected, Texts(prepared));
 }
 
 TEST_F(ReportEngineTest, ExpressionsMixTextsNumbersAndTruth) {
