@@ -20,6 +20,7 @@ ExportWriteResult WriteExportFile(const SupplierFormat& format, const TExportVal
     try {
         if (fileName.empty())
             throw KvfError("Не задано имя файла экспорта");
+        CheckExportValues(values);
         const fs::path folder = fs::path(fileName).parent_path();
         if (!folder.empty())
             fs::create_directories(folder);
