@@ -38,6 +38,11 @@ void append(SlistPtr& list, const std::string& line) {
 }
 
 // Keeps the server's last reply line for the failure message.
+// Discards what a look at a file (size, date) reports as its body.
+size_t discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
 size_t keepReply(char* data, size_t size, size_t count, void* user) {
     std::string& reply = *static_cast<std::string*>(user);
     reply.assign(data, size * count);
@@ -155,6 +160,7 @@ FtpStepResult runStep(const FtpAccount& account, const FtpStep& step) {
         curl_easy_setopt(c, CURLOPT_XFERINFODATA, step.Progress);
     } else {
         curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
     }
 
     FtpStepResult result;
