@@ -213,8 +213,8 @@ void FtpUploadFile(const FtpAccount& account, const std::string& localFile, cons
     CheckFtpAccount(account);
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(localFile.c_str(), "rb"));
     if (!file)
-        throw KvfError("Не удается открыть файл " + localFile + ": " + std::strerror(errno) +
-                       ". Проверьте, что файл экспорта записан.");
+        throw KvfError("Не удается открыть файл " + localFile + ". Проверьте, что файл экспорта записан. [" +
+                       std::strerror(errno) + "]");
     std::error_code error;
     const auto size = static_cast<curl_off_t>(std::filesystem::file_size(localFile, error));
     if (error)
