@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 namespace kvf::test {
 namespace {
@@ -143,7 +144,25 @@ TEST_F(HostileFtpRename, LibraryTextsFollowARussianMessage) {
     wrongPassword.Password = "wrong";
     FtpAccount noFolder = Account(server.Port());
     noFolder.Dir = "nowhere";
+    // A server that hangs up at once, before its greeting.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&address), length));
+    ASSERT_EQ(0, listen(listener, 1));
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    std::thread hangUp([listener] {
+        const int connection = accept(listener, nullptr, nullptr);
+        if (connection >= 0)
+            close(connection);
+    });
     const Case cases[] = {
+        {"the server hangs up", Account(ntohs(address.sin_port)),
+         "Соединение с сервером FTP прервано. Проверьте настройку FTP и подключение к сети и повторите "
+         "отправку. [",
+         ""},
         {"wrong password", wrongPassword,
          "Сервер FTP не принял учетную запись или пароль. Проверьте их в настройке FTP. [", "530"},
         {"nothing listens", Account(ClosedPort()), "Не удается подключиться к серверу FTP \"127.0.0.1\"",
@@ -162,6 +181,8 @@ TEST_F(HostileFtpRename, LibraryTextsFollowARussianMessage) {
         EXPECT_NE(std::string::npos, text.find(c.library)) << text;
         EXPECT_EQ(']', text.back()) << text;
     }
+    hangUp.join();
+    close(listener);
 }
 
 } // namespace
