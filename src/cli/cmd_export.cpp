@@ -5,7 +5,9 @@
 // values the options leave out are loaded as the dialog loads them, all of
 // them are remembered as the dialog remembers them, the file is written (the
 // overwrite question is answered OK only with --yes) and, for XML with
-// --upload, sent to the FTP server of the settings. The file name goes to
+// --upload, sent to the FTP server of the settings. A value that cannot stand
+// where the export puts it (a firm code with a folder separator) ends the
+// command before anything is remembered or written. The file name goes to
 // stdout; the exit status is 0 when the file was written (and sent).
 
 #include "base/atomic_file.h"
@@ -167,6 +169,7 @@ int RunExport(const std::vector<std::string>& words, std::ostream& out, std::ost
     TExportValues values =
         LoadExportValues(format, registry, setup, source.Number(), paths.ExportDir, prompter);
     applyOptions(args, format, paths.ExportDir, values);
+    CheckExportValues(values);
     SaveExportValues(format, values, registry, prompter);
 
     ExportWriteContext context{prompter, catalog, paths.OrdersDir};

@@ -4,6 +4,7 @@
 #include "base/prompter.h"
 #include "config/registry.h"
 #include "config/setup.h"
+#include "exports/field_checks.h"
 #include "exports/supplier_format.h"
 
 #include <cmath>
@@ -27,7 +28,12 @@ TExportValues LoadExportValues(const SupplierFormat& format, Registry& registry,
             if (!text.empty() || !format.FirmFromSettings)
                 value = text;
         };
-        remembered("FirmID", values.FirmID);
+        // An older version remembered any text; one unfit for the file name
+        // leaves the default in place.
+        std::string firmID = values.FirmID;
+        remembered("FirmID", firmID);
+        if (FitsFileName(firmID))
+            values.FirmID = firmID;
         remembered("FirmName", values.FirmName);
         if (registry.ValueExists("OrderNo"))
             values.OrderNo = registry.ReadInteger("OrderNo") + 1;
@@ -53,6 +59,11 @@ void SaveExportValues(const SupplierFormat& format, const TExportValues& values,
     } catch (const std::exception& e) {
         prompter.Error(std::string("Ошибка записи параметров в системный реестр!\r\n(") + e.what() + ")");
     }
+}
+
+void CheckExportValues(const TExportValues& values) {
+    RequireFileNamePart(values.FirmID, "Шифр фирмы");
+    RequireNoControls(values.FileName, "Файл экспорта");
 }
 
 std::string ExportFileName(const SupplierFormat& format, const std::string& exportDir,

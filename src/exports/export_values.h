@@ -28,6 +28,7 @@ struct TExportValues {
 // The values for a new export of the order or selection numbered `number`:
 // the remembered firm, the last order number + 1 and the last date (first
 // use: the format's defaults, 1 and today), the file name built from them.
+// A remembered firm code that cannot be part of a file name is passed over.
 // A registry failure shows "Ошибка загрузки параметров из системного
 // реестра!\r\n(%s)"; what was not read keeps its default.
 TExportValues LoadExportValues(const SupplierFormat& format, Registry& registry, const TkvfSetup& setup,
@@ -37,6 +38,12 @@ TExportValues LoadExportValues(const SupplierFormat& format, Registry& registry,
 // системный реестр!\r\n(%s)" and is not raised.
 void SaveExportValues(const SupplierFormat& format, const TExportValues& values, Registry& registry,
                       Prompter& prompter);
+
+// Raises KvfError naming the field when a value cannot stand where the
+// export puts it: the firm code inside the file name (no folder separator,
+// "..", or control character), the file name without control characters.
+// The windows and `kvf export` check before remembering or writing anything.
+void CheckExportValues(const TExportValues& values);
 
 // Export folder + "/Z" + firm code + the order number in at least four digits
 // + the format's extension; the bare name when there is no export folder.

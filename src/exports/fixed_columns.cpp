@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "exports/field_checks.h"
 
 namespace kvf {
 
@@ -21,9 +22,9 @@ size_t sequenceLength(unsigned char lead) {
 } // namespace
 
 std::string ToAnsiExact(std::string_view text, std::string_view what) {
-    std::string ansi = ToAnsi(text);
+    const std::string ansi = ToAnsi(text);
     if (FromAnsi(ansi) == text)
-        return ansi;
+        return BlankControls(ansi);
     std::string missing;
     for (size_t i = 0; i < text.size();) {
         const size_t n = std::min(sequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
@@ -37,13 +38,13 @@ std::string ToAnsiExact(std::string_view text, std::string_view what) {
 }
 
 std::string LeftColumn(std::string_view ansi, size_t width) {
-    std::string text = Trim(ansi);
+    std::string text = Trim(BlankControls(ansi));
     text.resize(width, ' ');
     return text;
 }
 
 std::string RightColumn(std::string_view ansi, size_t width) {
-    std::string text = Trim(ansi);
+    const std::string text = Trim(BlankControls(ansi));
     if (text.size() >= width)
         return text.substr(text.size() - width);
     return std::string(width - text.size(), ' ') + text;
@@ -52,7 +53,7 @@ std::string RightColumn(std::string_view ansi, size_t width) {
 std::string PlacedLine(size_t width, std::initializer_list<ColumnText> texts) {
     std::string line(width, ' ');
     for (const ColumnText& text : texts) {
-        const std::string ansi = ToAnsi(text.Utf8);
+        const std::string ansi = BlankControls(ToAnsi(text.Utf8));
         line.replace(text.Column - 1, ansi.size(), ansi);
     }
     line.resize(width, ' ');

@@ -8,9 +8,13 @@
 
 namespace kvf {
 
-// The Windows-1251 image of `text`; a character the code page cannot hold
-// raises KvfError naming `what` and the characters, never a silent "?".
+// The Windows-1251 image of `text`, control characters blanked; a character
+// the code page cannot hold raises KvfError naming `what` and the
+// characters, never a silent "?".
 std::string ToAnsiExact(std::string_view text, std::string_view what);
+
+// A control character in a field would break its line or shift the columns,
+// so in every helper below it becomes a blank before anything else.
 
 // `ansi` trimmed, padded with blanks on the right and cut to `width`.
 std::string LeftColumn(std::string_view ansi, size_t width);

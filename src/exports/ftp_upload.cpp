@@ -1,6 +1,8 @@
 #include "exports/ftp_upload.h"
 
 #include "base/error.h"
+#include "exports/field_checks.h"
+#include "exports/ftp_failure.h"
 
 #include <curl/curl.h>
 
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace kvf {
 
@@ -35,6 +38,11 @@ void append(SlistPtr& list, const std::string& line) {
 }
 
 // Keeps the server's last reply line for the failure message.
+// Discards what a look at a file (size, date) reports as its body.
+size_t discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
 size_t keepReply(char* data, size_t size, size_t count, void* user) {
     std::string& reply = *static_cast<std::string*>(user);
     reply.assign(data, size * count);
@@ -73,57 +81,58 @@ std::string urlPart(const std::string& text) {
     return out;
 }
 
-// A line break in a name would let it smuggle commands into the session.
-void requireOneLine(const std::string& text, const char* what) {
-    if (text.find_first_of("\r\n") != std::string::npos)
-        throw KvfError(std::string(what) + " содержит перевод строки");
-}
-
 void curlInitOnce() {
     static const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (code != CURLE_OK)
-        throw KvfError(curl_easy_strerror(code));
+        throw KvfError(
+            std::string("Не удается подготовить отправку по FTP. Перезапустите программу и повторите "
+                        "отправку. [") +
+            curl_easy_strerror(code) + "]");
 }
 
-} // namespace
+void requireNoControls(const std::string& text, const char* setting) {
+    if (HasControlCharacter(text))
+        throw KvfError(std::string("Поле \"") + setting +
+                       "\" настройки FTP содержит управляющие символы (перевод строки, табуляцию и т.п.). " +
+                       "Исправьте его в настройке FTP.");
+}
 
-void FtpUploadFile(const FtpAccount& account, const std::string& localFile, const FtpProgress& progress) {
-    if (account.Port < 0 || account.Port > 65535)
-        throw KvfError("Номер порта " + std::to_string(account.Port) + " вне диапазона 0..65535");
-    if (account.Host.empty())
-        throw KvfError("Не задан сервер FTP");
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(localFile.c_str(), "rb"));
-    if (!file)
-        throw KvfError("Не удается открыть файл " + localFile + ": " + std::strerror(errno));
-    std::error_code error;
-    const auto size = std::filesystem::file_size(localFile, error);
-    if (error)
-        throw KvfError("Не удается прочитать файл " + localFile + ": " + error.message());
+// One session of the upload: login, the change to the remote folder, then
+// either the transfer of a file (and the commands after it), a look at
+// whether a file exists, or commands alone. The connection is closed when
+// the step ends, so each step starts in the login folder.
+struct FtpStep {
+    // The file stored or looked at; empty for commands alone.
+    std::string Remote;
+    std::vector<std::string> Commands;
+    std::FILE* Upload = nullptr;
+    curl_off_t Size = 0;
+    ProgressState* Progress = nullptr;
+};
 
-    const std::string name = std::filesystem::path(localFile).filename().string();
-    const std::string partial = name + "~";
-    if (account.Host.find_first_of("/@?# \t\r\n") != std::string::npos)
-        throw KvfError("Неверное имя сервера FTP: " + account.Host);
-    requireOneLine(account.Dir, "Удаленный каталог");
-    requireOneLine(name, "Имя файла");
-    curlInitOnce();
+struct FtpStepResult {
+    CURLcode Code = CURLE_OK;
+    // The client's reason with the server's last reply; empty after success.
+    std::string LibraryText;
+    curl_off_t Uploaded = 0;
+};
+
+FtpStepResult runStep(const FtpAccount& account, const FtpStep& step) {
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
-        throw KvfError("Не удается создать соединение FTP");
+        return {CURLE_OUT_OF_MEMORY, curl_easy_strerror(CURLE_OUT_OF_MEMORY), 0};
     CURL* c = curl.get();
 
     SlistPtr before, after;
     if (!account.Dir.empty())
         append(before, "CWD " + account.Dir);
-    // "*": a stale file of the final name may well be absent.
-    append(after, "*DELE " + name);
-    append(after, "RNFR " + partial);
-    append(after, "RNTO " + name);
+    SlistPtr& commands = step.Remote.empty() ? before : after;
+    for (const std::string& command : step.Commands)
+        append(commands, command);
 
     char reason[CURL_ERROR_SIZE] = {};
     std::string reply;
-    ProgressState state{&progress};
-    const std::string url = "ftp://" + account.Host + "/" + urlPart(partial);
+    const std::string url = "ftp://" + account.Host + "/" + urlPart(step.Remote);
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
     curl_easy_setopt(c, CURLOPT_PORT, static_cast<long>(account.Port));
@@ -133,32 +142,131 @@ void FtpUploadFile(const FtpAccount& account, const std::string& localFile, cons
     curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
     curl_easy_setopt(c, CURLOPT_QUOTE, before.get());
     curl_easy_setopt(c, CURLOPT_POSTQUOTE, after.get());
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_READDATA, file.get());
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, reason);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, keepReply);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &reply);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, reportProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &state);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(c, CURLOPT_FTP_RESPONSE_TIMEOUT, 60L);
     // A transfer that stalls below 1 byte/s for a minute is given up.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+    if (step.Upload != nullptr) {
+        curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(c, CURLOPT_READDATA, step.Upload);
+        curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, step.Size);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, reportProgress);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, step.Progress);
+    } else {
+        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
+    }
 
-    const CURLcode code = curl_easy_perform(c);
-    if (code == CURLE_OK)
+    FtpStepResult result;
+    result.Code = curl_easy_perform(c);
+    curl_easy_getinfo(c, CURLINFO_SIZE_UPLOAD_T, &result.Uploaded);
+    if (result.Code != CURLE_OK) {
+        result.LibraryText = reason[0] != '\0' ? reason : curl_easy_strerror(result.Code);
+        if (!reply.empty() && result.Code != CURLE_COULDNT_CONNECT &&
+            result.Code != CURLE_COULDNT_RESOLVE_HOST && result.Code != CURLE_OPERATION_TIMEDOUT)
+            result.LibraryText += " (" + reply + ")";
+    }
+    return result;
+}
+
+[[noreturn]] void fail(const std::string& message, const FtpStepResult& result) {
+    throw KvfError(message + " [" + result.LibraryText + "]");
+}
+
+// The message of a refused rename of `partial` to `name`; `previous` tells
+// what became of the earlier file of that name.
+std::string renameRefused(const std::string& partial, const std::string& name, const std::string& previous) {
+    return "Сервер FTP не разрешил переименовать переданный файл \"" + partial + "\" в \"" + name +
+           "\": файл остался на сервере под именем \"" + partial + "\"." + previous +
+           " Проверьте, что учетной записи из настройки FTP разрешено переименование файлов, и повторите "
+           "отправку.";
+}
+
+} // namespace
+
+void CheckFtpTexts(const FtpAccount& account) {
+    requireNoControls(account.Host, "Сервер");
+    requireNoControls(account.UserName, "Учетная запись");
+    requireNoControls(account.Password, "Пароль");
+    requireNoControls(account.Dir, "Удаленный каталог");
+}
+
+void CheckFtpAccount(const FtpAccount& account) {
+    CheckFtpTexts(account);
+    if (account.Host.empty())
+        throw KvfError("Не задан сервер FTP. Укажите его в настройке FTP.");
+    if (account.Host.find_first_of("/@?# ") != std::string::npos)
+        throw KvfError("Неверное имя сервера FTP: " + account.Host +
+                       ". Укажите в настройке FTP только имя или адрес сервера.");
+    if (account.Port < 0 || account.Port > 65535)
+        throw KvfError("Номер порта " + std::to_string(account.Port) +
+                       " вне диапазона 0..65535. Исправьте порт в настройке FTP.");
+}
+
+void FtpUploadFile(const FtpAccount& account, const std::string& localFile, const FtpProgress& progress) {
+    CheckFtpAccount(account);
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(localFile.c_str(), "rb"));
+    if (!file)
+        throw KvfError("Не удается открыть файл " + localFile + ". Проверьте, что файл экспорта записан. [" +
+                       std::strerror(errno) + "]");
+    std::error_code error;
+    const auto size = static_cast<curl_off_t>(std::filesystem::file_size(localFile, error));
+    if (error)
+        throw KvfError("Не удается прочитать файл " + localFile +
+                       ". Проверьте, что файл экспорта записан. [" + error.message() + "]");
+
+    const std::string name = std::filesystem::path(localFile).filename().string();
+    const std::string partial = name + "~";
+    const std::string previous = name + ".old";
+    if (HasControlCharacter(name))
+        throw KvfError("Имя файла \"" + ShownControls(name) +
+                       "\" содержит управляющие символы. Сохраните экспорт под другим именем.");
+    curlInitOnce();
+
+    // The common case in one session: store, then rename over the final name.
+    ProgressState state{&progress};
+    const FtpStepResult stored =
+        runStep(account, {partial, {"RNFR " + partial, "RNTO " + name}, file.get(), size, &state});
+    if (stored.Code == CURLE_OK)
         return;
     if (state.cancelled)
         throw KvfError("Передача прервана пользователем");
-    std::string message = reason[0] != '\0' ? reason : curl_easy_strerror(code);
-    if (!reply.empty() && code != CURLE_COULDNT_CONNECT && code != CURLE_COULDNT_RESOLVE_HOST &&
-        code != CURLE_OPERATION_TIMEDOUT)
-        message += " (" + reply + ")";
-    throw KvfError(message);
+    if (stored.Code != CURLE_QUOTE_ERROR)
+        fail(FtpFailureText(stored.Code, account), stored);
+    if (stored.Uploaded < size)
+        fail("Не удается перейти в удаленный каталог \"" + account.Dir +
+                 "\" на сервере FTP. Проверьте удаленный каталог в настройке FTP.",
+             stored);
+
+    // The rename was refused: many servers never rename over an existing
+    // file, so the earlier file is moved aside first and put back on failure.
+    const FtpStepResult exists = runStep(account, {name, {}});
+    if (exists.Code == CURLE_REMOTE_FILE_NOT_FOUND)
+        fail(renameRefused(partial, name, ""), stored);
+    if (exists.Code != CURLE_OK)
+        fail(FtpFailureText(exists.Code, account), exists);
+    const std::string untouched = " Прежний файл \"" + name + "\" не тронут.";
+    const FtpStepResult aside =
+        runStep(account, {"", {"*DELE " + previous, "RNFR " + name, "RNTO " + previous}});
+    if (aside.Code != CURLE_OK)
+        fail(renameRefused(partial, name, untouched), aside);
+    const FtpStepResult replaced =
+        runStep(account, {"", {"RNFR " + partial, "RNTO " + name, "*DELE " + previous}});
+    if (replaced.Code == CURLE_OK)
+        return;
+    const FtpStepResult restored = runStep(account, {"", {"RNFR " + previous, "RNTO " + name}});
+    if (restored.Code == CURLE_OK)
+        fail(renameRefused(partial, name, untouched), replaced);
+    fail(renameRefused(partial, name,
+                       " Прежний файл сохранен на сервере под именем \"" + previous +
+                           "\": верните ему имя \"" + name + "\"."),
+         replaced);
 }
 
 } // namespace kvf

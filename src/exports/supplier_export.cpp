@@ -20,9 +20,15 @@ ExportWriteResult WriteExportFile(const SupplierFormat& format, const TExportVal
     try {
         if (fileName.empty())
             throw KvfError("Не задано имя файла экспорта");
+        CheckExportValues(values);
         const fs::path folder = fs::path(fileName).parent_path();
-        if (!folder.empty())
-            fs::create_directories(folder);
+        std::error_code error;
+        if (!folder.empty() && !fs::is_directory(folder, error) && !fs::create_directories(folder, error) &&
+            error)
+            throw KvfError(
+                "Не удается создать папку " + folder.string() +
+                ". Проверьте путь в поле \"Файл экспорта\": на его месте может быть файл, или нет " +
+                "прав на запись. [" + error.message() + "]");
         if (fs::is_directory(fileName))
             throw KvfError("Это имя папки, а не файла");
         if (fs::exists(fileName) &&

@@ -25,7 +25,7 @@ struct ExportWriteContext {
 
 enum class ExportWriteResult { Written, Declined, Failed };
 
-// Writes values.FileName: its folder is created when missing; an existing
+// Writes values.FileName after CheckExportValues: its folder is created when missing; an existing
 // file asks "Файл [%s] уже существует!\r\nПереписать?" (Cancel: Declined,
 // nothing written); the material list is built and the file image replaces
 // the file in one step, so a failure leaves no partial file and an existing

@@ -108,6 +108,16 @@ TExportValues TPZExpDlg::Values() const {
     return values;
 }
 
+void TPZExpDlg::accept() {
+    try {
+        CheckExportValues(Values());
+    } catch (const KvfError& e) {
+        ctx_.prompter.Warning(e.what());
+        return;
+    }
+    QDialog::accept();
+}
+
 bool TPZExpDlg::ExportOrder(TkvfOrder& order) {
     return runExport({&order, nullptr});
 }

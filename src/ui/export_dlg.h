@@ -44,6 +44,10 @@ public:
     QPushButton* OkBut;
     QPushButton* CancelBut;
 
+    // Closes only when the values pass CheckExportValues; otherwise the
+    // reason is shown and the dialog stays open.
+    void accept() override;
+
 protected:
     // The third text field: its object name and label.
     struct NameField {

@@ -1,6 +1,10 @@
 #include "ui/ftp_setup_dlg.h"
 
+#include "base/error.h"
+#include "base/prompter.h"
 #include "config/setup.h"
+#include "exports/field_checks.h"
+#include "exports/ftp_upload.h"
 #include "qt/ok_cancel_buttons.h"
 #include "ui/ansi_text_check.h"
 
@@ -42,6 +46,19 @@ TFTPSetupDlg::TFTPSetupDlg(TkvfSetup& setup, Prompter& prompter, QWidget* parent
 void TFTPSetupDlg::accept() {
     if (!AnsiTextsAccepted(*this, prompter_))
         return;
+    try {
+        CheckFtpTexts({HostEdit->text().toStdString(), 0, UserNameEdit->text().toStdString(),
+                       PasswordEdit->text().toStdString(), ftpDirEdit->text().toStdString()});
+    } catch (const KvfError& e) {
+        prompter_.Warning(e.what());
+        for (QLineEdit* edit : {HostEdit, UserNameEdit, PasswordEdit, ftpDirEdit}) {
+            if (HasControlCharacter(edit->text().toStdString())) {
+                edit->setFocus();
+                break;
+            }
+        }
+        return;
+    }
     setup_.ftpHost = HostEdit->text().toStdString();
     setup_.ftpPort = PortEdit->text().toInt();
     setup_.ftpUserName = UserNameEdit->text().toStdString();

@@ -1,7 +1,9 @@
 #pragma once
 // TFTPSetupDlg: "Настройка FTP" over the settings' FTP values; loaded when
 // the dialog opens, written back on OK unless a field holds text
-// Windows-1251 cannot hold. The password shows in clear text.
+// Windows-1251 cannot hold or a control character (a line break pasted into
+// the password would reach the server as a command of its own). The password
+// shows in clear text.
 
 #include <QDialog>
 

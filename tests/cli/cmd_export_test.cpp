@@ -132,7 +132,8 @@ TEST_F(ExportTbmVorneXmlCli, XmlUploadSendsTheFileAndNeverPrintsThePassword) {
     install("77726F6E67"); // "wrong"
     const cli::Result refused = run({"export", "xml", OrderFile(), "--upload"});
     EXPECT_EQ(1, refused.status);
-    EXPECT_EQ(0u, refused.err.find("Неудачная попытка отправки файла на сервер. Access denied: 530"))
+    EXPECT_EQ(0u, refused.err.find("Неудачная попытка отправки файла на сервер. Сервер FTP не принял учетную "
+                                   "запись или пароль. Проверьте их в настройке FTP. [Access denied: 530"))
         << refused.err;
     EXPECT_EQ(std::string::npos, refused.err.find("wrong"));
     EXPECT_TRUE(fs::exists(ExportDir() + "/Z0002.xml")) << "the local file stays";
@@ -172,6 +173,56 @@ TEST_F(ExportTbmVorneXmlCli, BadInputExitsWithoutAFile) {
         EXPECT_EQ(c.status, r.status);
         EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
         EXPECT_TRUE(fs::is_empty(ExportDir()));
+    }
+}
+
+// The files and folders under `root` an export may have written: those
+// whose names begin with "Z" or "x".
+std::vector<std::string> Written(const fs::path& root) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const char first = entry.path().filename().string()[0];
+        if (first == 'Z' || first == 'x')
+            names.push_back(entry.path().string());
+    }
+    return names;
+}
+
+// A firm code that would take the file out of the export folder or break its
+// name, given or taken from the firm's taxpayer number: exit 1 with the field
+// named, nothing written anywhere, nothing remembered.
+TEST_F(ExportTbmVorneXmlCli, AFirmCodeUnfitForAFileNameIsRefusedAndNotRemembered) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> words;
+        const char* inn;
+    };
+    const Case cases[] = {
+        {"up two folders", {"export", "xml", OrderFile(), "--firm-id", "../../x", "--yes"}, "7701234567"},
+        {"a line break", {"export", "tbm", OrderFile(), "--firm-id", "01\r\n23", "--yes"}, "7701234567"},
+        {"a line break", {"export", "vorne", OrderFile(), "--firm-id", "01\r\n23", "--yes"}, "7701234567"},
+        {"the taxpayer number of the settings", {"export", "xml", OrderFile(), "--yes"}, "../x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileAtomic((dir_ / "catalog" / "KVFurniture.ini").string(),
+                        ToAnsi(std::string("[Firm]\r\nName=Окна\r\nINN=") + c.inn + "\r\n"));
+        const cli::Result r = run(c.words);
+        EXPECT_EQ(1, r.status);
+        EXPECT_NE(std::string::npos, r.err.find("Значение поля \"Шифр фирмы\"")) << r.err;
+        EXPECT_EQ(std::vector<std::string>{}, Written(dir_));
+        EXPECT_FALSE(fs::exists(dir_.parent_path() / "x0001.xml"));
+    }
+    WriteFileAtomic((dir_ / "catalog" / "KVFurniture.ini").string(),
+                    ToAnsi("[Firm]\r\nName=Окна\r\nINN=7701234567\r\n"));
+    for (const char* format : {"xml", "tbm"}) {
+        SCOPED_TRACE(format);
+        const cli::Result next = run({"export", format, OrderFile(), "--yes"});
+        ASSERT_EQ(0, next.status) << next.err;
+        EXPECT_EQ(ExportDir() +
+                      (std::string(format) == "xml" ? "/Z77012345670001.xml\n" : "/Z00000001.txt\n"),
+                  next.out)
+            << "the refused values were not remembered";
     }
 }
 

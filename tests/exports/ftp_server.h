@@ -13,16 +13,29 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kvf::test {
 
 inline constexpr const char* kFtpUser = "kvf";
 inline constexpr const char* kFtpPassword = "Pa55-word";
 
+// What the server does besides serving (see ftp_server.py).
+struct FtpServerOptions {
+    // > 0: uploads are read at that many bytes a second.
+    int ReadLimit = 0;
+    // Every command line received is appended to this file.
+    std::string Log;
+    // "all", "existing" (the target exists) or "from-temp" (the renamed file
+    // ends in "~"): RNTO is refused then.
+    std::string RefuseRnto;
+};
+
 class FtpServer {
 public:
-    // readLimit > 0: uploads are read at that many bytes a second.
-    FtpServer(const std::string& root, const std::string& permissions, int readLimit = 0) {
+    FtpServer(const std::string& root, const std::string& permissions, int readLimit = 0)
+        : FtpServer(root, permissions, FtpServerOptions{readLimit, {}, {}}) {}
+    FtpServer(const std::string& root, const std::string& permissions, const FtpServerOptions& options) {
         int out[2];
         if (pipe(out) != 0)
             return;
@@ -32,9 +45,18 @@ public:
             close(out[0]);
             close(out[1]);
             const std::string script = std::string(KVF_SOURCE_DIR) + "/tests/exports/ftp_server.py";
-            const std::string limit = std::to_string(readLimit);
-            execl("/usr/bin/python3", "python3", script.c_str(), root.c_str(), permissions.c_str(), "60",
-                  readLimit > 0 ? limit.c_str() : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
+            std::vector<std::string> words{"python3", script, root, permissions, "60"};
+            if (options.ReadLimit > 0)
+                words.insert(words.end(), {"--read-limit", std::to_string(options.ReadLimit)});
+            if (!options.Log.empty())
+                words.insert(words.end(), {"--log", options.Log});
+            if (!options.RefuseRnto.empty())
+                words.insert(words.end(), {"--refuse-rnto", options.RefuseRnto});
+            std::vector<char*> argv;
+            for (std::string& word : words)
+                argv.push_back(word.data());
+            argv.push_back(nullptr);
+            execv("/usr/bin/python3", argv.data());
             _exit(127);
         }
         close(out[1]);

@@ -137,6 +137,46 @@ TEST(FirmInfoDlgTest, MissingLogoShowsNoPictureAndIsStillStored) {
 // Settings are stored in Windows-1251: a field holding a character it has no
 // byte for keeps the dialog open with its focus, and nothing is stored until
 // the text is corrected.
+TEST(FTPSetupDlgTest, ControlCharactersAreRefusedUntilCorrected) {
+    ScriptedPrompter prompter;
+    TkvfSetup setup;
+    setup.ftpUserName = "kvf";
+    setup.ftpPassword = "пароль";
+    TFTPSetupDlg dialog(setup, prompter);
+    dialog.show();
+    struct Case {
+        const char* name;
+        QLineEdit* edit;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"server", dialog.HostEdit, "Сервер"},
+        {"user name", dialog.UserNameEdit, "Учетная запись"},
+        {"password", dialog.PasswordEdit, "Пароль"},
+        {"remote folder", dialog.ftpDirEdit, "Удаленный каталог"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = c.edit->text();
+        c.edit->setText(before + "\r\nDELE Z.xml");
+        prompter.records.clear();
+        dialog.accept();
+        EXPECT_NE(QDialog::Accepted, dialog.result());
+        EXPECT_EQ(c.edit, dialog.focusWidget());
+        ASSERT_EQ(1u, prompter.records.size());
+        EXPECT_EQ(MessageKind::Warning, prompter.records[0].kind);
+        EXPECT_EQ(0u, prompter.records[0].text.find(std::string("Поле \"") + c.field + "\" настройки FTP"))
+            << prompter.records[0].text;
+        EXPECT_EQ("kvf", setup.ftpUserName);
+        EXPECT_EQ("пароль", setup.ftpPassword);
+        c.edit->setText(before);
+    }
+    dialog.PasswordEdit->setText("Pa55-word");
+    dialog.accept();
+    EXPECT_EQ(QDialog::Accepted, dialog.result());
+    EXPECT_EQ("Pa55-word", setup.ftpPassword);
+}
+
 TEST(SettingsDialogsTest, TextWindows1251CannotHoldIsRefusedUntilCorrected) {
     ScriptedPrompter prompter;
     TkvfSetup setup;

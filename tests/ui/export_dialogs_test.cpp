@@ -115,6 +115,32 @@ TEST_F(ExportTbmDlg, DecliningTheOverwriteKeepsTheFileButRemembersTheValues) {
     EXPECT_EQ(MessageKind::Confirmation, prompter_.records[0].kind);
 }
 
+// OK with a firm code that would lead the file out of the export folder:
+// the reason is shown, the dialog stays open and nothing is remembered or
+// written until the code is corrected.
+TEST_F(ExportTbmDlg, AFirmCodeUnfitForAFileNameKeepsTheDialogOpen) {
+    bool refused = false;
+    WhenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TPZExpTBMDlg*>(modal);
+        ASSERT_NE(nullptr, dialog);
+        dialog->FirmIDEdit->clear();
+        QTest::keyClicks(dialog->FirmIDEdit, "../../x");
+        QTest::mouseClick(dialog->OkBut, Qt::LeftButton);
+        refused = dialog->isVisible();
+        ASSERT_EQ(1u, prompter_.records.size());
+        EXPECT_EQ(MessageKind::Warning, prompter_.records[0].kind);
+        EXPECT_EQ(0u, prompter_.records[0].text.find("Значение поля \"Шифр фирмы\" (\"../../x\")"))
+            << prompter_.records[0].text;
+        EXPECT_TRUE(fs::is_empty(ExportDir()));
+        FillAndAccept(modal, values_, "OrderNameEdit");
+    });
+    TPZExpTBMDlg dialog(ctx_);
+    EXPECT_TRUE(dialog.ExportOrder(order_));
+    EXPECT_TRUE(refused) << "the dialog stayed open";
+    EXPECT_EQ("0123", Remembered(TbmFormat, "FirmID"));
+    EXPECT_EQ(Golden("tbm_order.txt"), ReadFileBytes(ExportDir() + "/Z01230007.txt"));
+}
+
 TEST_F(ExportTbmDlg, NothingIncludedIsToldBeforeTheDialog) {
     for (auto& position : order_.Positions)
         position->Included = false;
@@ -187,8 +213,10 @@ TEST_F(ExportXmlDlg, AFailedUploadKeepsTheFileAndStillAsksToOpen) {
     EXPECT_TRUE(dialog.ExportSelection(selection_));
     EXPECT_TRUE(fs::exists(ExportDir() + "/Z01230007.xml"));
     ASSERT_EQ(2u, prompter_.records.size());
-    EXPECT_EQ(
-        0u, prompter_.records[0].text.find("Неудачная попытка отправки файла на сервер. Failed to connect"));
+    EXPECT_EQ(0u, prompter_.records[0].text.find(
+                      "Неудачная попытка отправки файла на сервер. Не удается подключиться к серверу FTP"))
+        << prompter_.records[0].text;
+    EXPECT_NE(std::string::npos, prompter_.records[0].text.find("[Failed to connect"));
     EXPECT_EQ(MessageKind::TwoButton, prompter_.records[1].kind);
 }
 
