@@ -193,6 +193,12 @@ void TSetFurnDlg::FillItemList() {
             cell(row, 7, qs(lookups_.GetArticleName(item.ID, true)));
             cell(row, 8, MoneyText(line.Price, currency));
             cell(row, 9, MoneyText(line.Cost, currency));
+            if (item.Length > 0) {
+                // Sold by the metre: the cost is the length in metres times the price, not the count.
+                ItemListView->item(row, 9)->setToolTip(QString::number(line.Quantity) +
+                                                       QString::fromUtf8(" × ") +
+                                                       MoneyText(line.Price, currency));
+            }
             cell(row, 10, qs(item.ParentComplect));
             cell(row, 11, qs(item.Comment));
         }

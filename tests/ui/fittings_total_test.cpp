@@ -181,8 +181,15 @@ TEST_F(FittingsTotalTest, ArchArticlesWithALengthArePricedByTheMetre) {
     bool hasLength = false;
     for (int i = 0; i < position.LeftFlugel.FurnComp->ItemCount(); ++i) {
         const TkvfFurnItem& item = position.LeftFlugel.FurnComp->Item(i);
-        hasLength = hasLength || item.Length > 0;
-        byPieces += lookups.GetArticlePrice(item.ID, false).MulRound(item.Count);
+        const Money price = lookups.GetArticlePrice(item.ID, false);
+        byPieces += price.MulRound(item.Count);
+        if (item.Length > 0) {
+            hasLength = true;
+            // The row says how its cost comes about: metres times the price.
+            const QString metres = QString::number(item.Length * item.Count / 1000.0);
+            EXPECT_EQ((metres + QString::fromUtf8(" × ") + MoneyText(price, roubles())).toStdString(),
+                      dialog.ItemListView->item(i, 9)->toolTip().toStdString());
+        }
     }
     ASSERT_TRUE(hasLength) << "the demo arch has no article with a length any more";
     EXPECT_NE(byPieces, position.Cost);
