@@ -4,6 +4,7 @@
 #include "model/construction.h"
 #include "model/order.h"
 #include "model/shape.h"
+#include "ui/money_text.h"
 #include "ui/position_list.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ void BM_PositionListRefresh(benchmark::State& state) {
     list.resize(900, 600);
     list.show();
     for (auto _ : state) {
-        list.Fill(order, "руб");
+        list.Fill(order, ShownCurrency{2, "руб."});
         list.SelectIndex(order.Count() / 2);
         QCoreApplication::processEvents();
     }

@@ -77,7 +77,7 @@ void RegisterOrder(Table& orderList, const TkvfOrder& order, const std::string& 
         if (!row) {
             row = FindRegistryRowId(db, order.OrderNo);
         }
-        RegistryRow values = RegistryRowOf(order, order.Total());
+        RegistryRow values = RegistryRowOf(order, order.TotalWithNDS());
         values.OrderFile = orderFile;
         WriteRegistryRow(db, values, row);
         tx.Commit();

@@ -27,7 +27,8 @@ std::string OrderFileReference(const std::string& ordersDir, const std::string& 
 // Writes the order's registry record. The record written is, in this order:
 // the one numbered `savedNo` when that is not empty and differs from the
 // order's number (ignoring case), so a renumbered order keeps its record; the
-// one numbered as the order; a new one. `orderFile` is the stored reference of
+// one numbered as the order; a new one. Its cost is the order's total with VAT,
+// as every registry write has it. `orderFile` is the stored reference of
 // the order file. Raises KvfError "Заказ не имеет номера!..." for an order
 // without a number, and the table's errors.
 void RegisterOrder(Table& orderList, const TkvfOrder& order, const std::string& savedNo,

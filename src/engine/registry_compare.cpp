@@ -90,6 +90,7 @@ void compareFile(TDM& current, TDM& candidate, const std::string& file, Prompter
         comparison.Error = "Ошибка загрузки заказа!\r\n(" + file + ")";
         return;
     }
+    comparison.Currency = order.CurrencyID;
     std::vector<PositionOutcome> newSide;
     std::exception_ptr newError;
     std::thread worker([&] {

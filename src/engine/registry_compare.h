@@ -21,6 +21,7 @@ struct OrderComparison {
     std::string Customer; // the registry row's
     std::string File;     // the order file on disk
     std::string Error;    // why the order could not be compared; empty when it was
+    int Currency = 0;     // the order's currency, in which its totals and prices are
     Money OldTotal;       // the order's total with VAT against each catalog; a position
     Money NewTotal;       // that fails keeps its stored cost in it
     std::vector<PositionComparison> Positions;

@@ -76,18 +76,8 @@ void TkvfFlugel::BuildMatList(ModelCatalog& catalog) {
     MatList.clear();
     if (FurnComp == nullptr)
         return;
-    for (const auto& item : FurnComp->Items) {
-        auto m = std::make_unique<TkvfMatListItem>();
-        m->ID = item->ID;
-        m->Quantity = item->Length > 0
-                          ? static_cast<float>(static_cast<long double>(item->Length) * item->Count / 1000)
-                          : static_cast<float>(item->Count);
-        const Money price = catalog.GetArticlePrice(m->ID, false);
-        m->CatalogPrice = price;
-        m->Price = price;
-        m->UpdateCost();
-        MatList.push_back(std::move(m));
-    }
+    for (const auto& item : FurnComp->Items)
+        MatList.push_back(std::make_unique<TkvfMatListItem>(PriceFurnItem(catalog, *item, false)));
 }
 
 Money TkvfFlugel::MatListTotal() const {

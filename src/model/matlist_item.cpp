@@ -3,6 +3,7 @@
 #include "base/prompter.h"
 #include "base/text.h"
 #include "base/typed_stream.h"
+#include "model/furn_item.h"
 #include "model/model_catalog.h"
 #include "model/record_list.h"
 
@@ -45,6 +46,19 @@ void TkvfMatListItem::CopyFrom(const TkvfMatListItem& other, Prompter* prompter)
 
 void TkvfMatListItem::UpdateCost() {
     Cost = Price.MulRound(Quantity);
+}
+
+TkvfMatListItem PriceFurnItem(ModelCatalog& catalog, const TkvfFurnItem& item, bool silent) {
+    TkvfMatListItem m;
+    m.ID = item.ID;
+    m.Quantity = item.Length > 0
+                     ? static_cast<float>(static_cast<long double>(item.Length) * item.Count / 1000)
+                     : static_cast<float>(item.Count);
+    const Money price = catalog.GetArticlePrice(m.ID, silent);
+    m.CatalogPrice = price;
+    m.Price = price;
+    m.UpdateCost();
+    return m;
 }
 
 bool SameArticle(const TkvfMatListItem& a, const TkvfMatListItem& b) {

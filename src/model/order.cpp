@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cstdio>
+
 namespace kvf {
 
 namespace {
@@ -56,6 +58,15 @@ TkvfConstruction* TkvfOrder::FindPosition(const std::string& no) const {
         if (SameText(position->No, no))
             return position.get();
     return nullptr;
+}
+
+std::string TkvfOrder::NextFreeNo() const {
+    for (int number = Count() + 1;; ++number) {
+        char label[16];
+        std::snprintf(label, sizeof label, "%.3d", number);
+        if (FindPosition(label) == nullptr)
+            return label;
+    }
 }
 
 int TkvfOrder::IncludedCount() const {

@@ -40,6 +40,10 @@ public:
     TkvfConstruction& AppendPosition(std::unique_ptr<TkvfConstruction> position);
     // The first position whose No equals `no` ignoring case; nullptr when none.
     TkvfConstruction* FindPosition(const std::string& no) const;
+    // The label the next new or pasted position gets: the number of positions
+    // plus one with at least three digits ("001", "002", ...), or the next
+    // higher number while a position already carries that label.
+    std::string NextFreeNo() const;
 
     int IncludedCount() const;
     bool HasIncluded() const { return IncludedCount() > 0; }

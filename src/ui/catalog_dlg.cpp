@@ -160,7 +160,7 @@ TRegistryCompareDlg* TCatalogDlg::CompareWith(const QString& folder) {
     if (progress.wasCanceled())
         return nullptr;
     progress.close();
-    auto* result = new TRegistryCompareDlg(std::move(orders), this);
+    auto* result = new TRegistryCompareDlg(std::move(orders), dm_, this);
     result->setAttribute(Qt::WA_DeleteOnClose);
     result->show();
     return result;

@@ -20,7 +20,7 @@ TCurrencyDlg::TCurrencyDlg(Table& currency, Prompter& prompter, QWidget* parent)
     grid_ = new TDataGrid(this);
     grid_->setObjectName("wwDBGrid1");
     model_ = new TTableModel(
-        currency, {{"Name", QString::fromUtf8("Валюта"), 12}, {"Value", QString::fromUtf8("Курс"), 15}},
+        currency, {{"Name", QString::fromUtf8("Валюта"), 12}, {"Value", QString::fromUtf8("Курс"), 15, 4}},
         prompter, this);
     grid_->SetTableModel(model_);
     layout->addWidget(grid_);

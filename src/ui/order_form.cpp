@@ -11,6 +11,7 @@
 #include "ui/app_context.h"
 #include "ui/export_dialogs.h"
 #include "ui/main_form.h"
+#include "ui/money_text.h"
 #include "ui/position_clipboard.h"
 #include "ui/position_list.h"
 #include "ui/report_list_dlg.h"
@@ -77,8 +78,21 @@ TOrderForm::TOrderForm(TMainForm& main, QWidget* parent)
     panelLayout->addWidget(constructionInfo_);
     panelLayout->addWidget(paintBox_, 1);
 
+    totalLabel_ = new QLabel(this);
+    totalLabel_->setObjectName("TotalLabel");
+    totalLabel_->setFrameShape(QFrame::Panel);
+    totalLabel_->setFrameShadow(QFrame::Sunken);
+    totalLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    totalLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* listPanel = new QWidget(this);
+    auto* listLayout = new QVBoxLayout(listPanel);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(2);
+    listLayout->addWidget(listView_, 1);
+    listLayout->addWidget(totalLabel_);
+
     auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(listView_);
+    splitter->addWidget(listPanel);
     splitter->addWidget(panel1_);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
@@ -222,14 +236,8 @@ std::string TOrderForm::DefaultFileName() const {
     return SanitizeFileName(order_->OrderNo, '_');
 }
 
-QString TOrderForm::currencyText() const {
-    if (auto catalog = lookups()) {
-        try {
-            return qs(catalog->GetCurrencyName(order_->CurrencyID));
-        } catch (const std::exception&) {
-        }
-    }
-    return {};
+ShownCurrency TOrderForm::shownCurrency() const {
+    return ShownCurrencyOf(lookups().get(), order_->CurrencyID);
 }
 
 void TOrderForm::PublishPricingContext() {
@@ -279,14 +287,29 @@ void TOrderForm::updateMenus() {
 
 void TOrderForm::refreshList() {
     filling_ = true;
-    listView_->Fill(*order_, currencyText());
+    listView_->Fill(*order_, shownCurrency());
     if (selected_ >= order_->Count()) {
         selected_ = -1;
     }
     listView_->SelectIndex(selected_);
     filling_ = false;
+    refreshTotal();
     fillConstructionInfo();
     paintBox_->update();
+}
+
+void TOrderForm::refreshTotal() {
+    const ShownCurrency currency = shownCurrency();
+    // The total with VAT is the registry's cost; the VAT shown is the difference of the two
+    // shown totals, so the line adds up to the cent.
+    const Money total = order_->Total().Rounded(currency.Dec);
+    const Money withVat = order_->TotalWithNDS().Rounded(currency.Dec);
+    const QString vat = order_->GetTotalNDS
+                            ? QString::fromUtf8("НДС %1%:").arg(QString::number(order_->NDSTax))
+                            : QString::fromUtf8("НДС:");
+    totalLabel_->setText(QString::fromUtf8("Итого без НДС: %1     %2 %3     Всего с НДС: %4")
+                             .arg(MoneyText(total, currency), vat, MoneyText(withVat - total, currency),
+                                  MoneyText(withVat, currency)));
 }
 
 void TOrderForm::refreshStatusBar() {
@@ -325,6 +348,7 @@ void TOrderForm::checkStateChanged() {
             break;
         }
     }
+    refreshTotal();
     updateMenus();
 }
 

@@ -29,6 +29,7 @@ class TMainForm;
 class TPositionList;
 class TkvfConstruction;
 class TkvfOrder;
+struct ShownCurrency;
 struct TAppContext;
 
 class TOrderForm : public QWidget, public TChildWindow {
@@ -53,6 +54,8 @@ public:
     void SetUnsaved() { unsaved_ = true; }
     TPositionList* ListView() const { return listView_; }
     QStatusBar* StatusBar() const { return statusBar_; }
+    // The order's money under the list: without VAT, the VAT and with VAT.
+    QLabel* TotalLabel() const { return totalLabel_; }
     QPlainTextEdit* ConstructionInfo() const { return constructionInfo_; }
     QWidget* PaintBox() const { return paintBox_; }
     // A menu item by its component name ("CopyItem", "RecalcItem", ...).
@@ -123,13 +126,14 @@ private:
     void setDefaults();
     void refreshList();
     void refreshStatusBar();
+    void refreshTotal();
     void updateMenus();
     void selectionChanged();
     void checkStateChanged();
     void headerClicked(int section);
     void fillConstructionInfo();
     void paintSketch();
-    QString currencyText() const;
+    ShownCurrency shownCurrency() const;
     bool saveAs(const std::string& fileName);
     bool savePlain();
     bool numberCheck();
@@ -156,6 +160,7 @@ private:
     TPositionList* listView_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
     QLabel* statusPanels_[4] = {};
+    QLabel* totalLabel_ = nullptr;
     QPlainTextEdit* constructionInfo_ = nullptr;
     QWidget* paintBox_ = nullptr;
     QWidget* panel1_ = nullptr;

@@ -227,7 +227,9 @@ bool TOrderForm::PastePositions() {
     if (positions.empty()) {
         return false;
     }
+    // Labels stay unique: each pasted position is labelled as a new one would be.
     for (auto& position : positions) {
+        position->No = order_->NextFreeNo();
         order_->AppendPosition(std::move(position));
     }
     selected_ = order_->Count() - 1;

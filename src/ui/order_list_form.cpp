@@ -68,6 +68,7 @@ TOrderListForm::TOrderListForm(TAppContext& ctx, TMainForm& main, QWidget* paren
     auto* listPage = new QWidget;
     listPage->setObjectName("TS_OrderList");
     model_ = new TOrderListModel(this);
+    model_->SetCatalog(ctx_.Dm);
     grid_ = new QTableView(listPage);
     grid_->setObjectName("OrderGrid");
     grid_->setModel(model_);

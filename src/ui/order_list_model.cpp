@@ -1,11 +1,13 @@
 #include "ui/order_list_model.h"
 
 #include "base/money.h"
-#include "base/number_format.h"
 #include "base/ole_date.h"
+#include "catalog/catalog_lookups.h"
 #include "catalog/table.h"
+#include "ui/money_text.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -26,6 +28,9 @@ void TOrderListModel::Reload(Table& table) {
     rows_.clear();
     rows_.reserve(static_cast<size_t>(table.RecordCount()));
     const int64_t current = table.RecNo() >= 0 ? table.RowId() : -1;
+    std::unique_ptr<CatalogLookups> lookups =
+        catalog_ ? std::make_unique<CatalogLookups>(*catalog_) : nullptr;
+    std::unordered_map<int, ShownCurrency> currencies;
     for (table.First(); !table.Eof(); table.Next()) {
         Row& r = rows_.emplace_back();
         r.RowId = table.RowId();
@@ -33,7 +38,11 @@ void TOrderListModel::Reload(Table& table) {
         r.RegDate = table.IsNull("RegDate") ? QString() : qs(FormatDate(table.AsFloat("RegDate")));
         r.Customer = qs(table.AsString("Customer"));
         r.Object = qs(table.AsString("Object"));
-        r.Cost = qs(FormatFixed(Money::FromRaw(table.AsMoneyUnits("Cost")).ToDouble(), 2));
+        const int currency = static_cast<int>(table.AsInteger("Currency"));
+        auto shown = currencies.find(currency);
+        if (shown == currencies.end())
+            shown = currencies.emplace(currency, ShownCurrencyOf(lookups.get(), currency)).first;
+        r.Cost = MoneyText(Money::FromRaw(table.AsMoneyUnits("Cost")), shown->second);
     }
     if (current >= 0)
         table.GotoRowId(current);

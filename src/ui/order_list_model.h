@@ -12,6 +12,7 @@
 
 namespace kvf {
 
+class TDM;
 class Table;
 
 class TOrderListModel : public QAbstractTableModel {
@@ -38,6 +39,10 @@ public:
 
     explicit TOrderListModel(QObject* parent = nullptr);
 
+    // The catalog whose currencies name the costs ("7 103.53 руб."); without one a cost shows
+    // two decimals and no name.
+    void SetCatalog(TDM* catalog) { catalog_ = catalog; }
+
     // Reads every row of the table in its current order; marks of rows gone are dropped.
     void Reload(Table& table);
 
@@ -62,6 +67,7 @@ public:
 private:
     void marksChanged();
 
+    TDM* catalog_ = nullptr;
     std::vector<Row> rows_;
     std::vector<int64_t> marks_;
 };

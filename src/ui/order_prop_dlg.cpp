@@ -15,6 +15,7 @@
 #include "ui/app_context.h"
 #include "ui/furn_filters.h"
 #include "ui/lookup_combo.h"
+#include "ui/money_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,10 +62,6 @@ std::int32_t keyNumber(const std::string& key) {
 
 QDate oleToDate(double date) {
     return OleEpoch.addDays(static_cast<qint64>(std::floor(date)));
-}
-
-QString rateText(float rate) {
-    return qs(FormatFixed(rate, 4));
 }
 
 QLineEdit* textEdit(QWidget* parent, const char* name) {
@@ -293,7 +290,7 @@ void TOrderPropDlg::fillCurrencies(const TkvfCurrencyList& list) {
             } catch (const std::exception&) {
             }
         }
-        listView_->addTopLevelItem(new QTreeWidgetItem(QStringList{name, rateText(entry->Rate)}));
+        listView_->addTopLevelItem(new QTreeWidgetItem(QStringList{name, RateText(entry->Rate)}));
     }
     fillCurrencyCombo();
 }
@@ -328,7 +325,7 @@ void TOrderPropDlg::StartRateEdit() {
     const int row = listView_->indexOfTopLevelItem(item);
     rateEdit_->setGeometry(
         listView_->visualItemRect(item).adjusted(listView_->columnViewportPosition(1), 0, 0, 0));
-    rateEdit_->setText(rateText(rows_[static_cast<size_t>(row)]->Rate));
+    rateEdit_->setText(RateText(rows_[static_cast<size_t>(row)]->Rate));
     rateEdit_->setProperty("row", row);
     rateEdit_->show();
     rateEdit_->setFocus();
@@ -353,7 +350,7 @@ void TOrderPropDlg::finishRateEdit() {
     }
     TkvfCurrencyItem& entry = *rows_[static_cast<size_t>(row)];
     entry.Rate = static_cast<float>(ParseDecimal(FormatFixed(value, 4)).value_or(value));
-    listView_->topLevelItem(row)->setText(1, rateText(entry.Rate));
+    listView_->topLevelItem(row)->setText(1, RateText(entry.Rate));
 }
 
 bool TOrderPropDlg::eventFilter(QObject* watched, QEvent* event) {

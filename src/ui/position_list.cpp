@@ -1,7 +1,7 @@
 #include "ui/position_list.h"
 
-#include "base/money.h"
 #include "model/order.h"
+#include "ui/money_text.h"
 
 #include <QDropEvent>
 #include <QHeaderView>
@@ -16,11 +16,6 @@ QString qs(const std::string& text) {
 }
 
 } // namespace
-
-QString FormatMoneyText(long long tenThousandths, const QString& currency) {
-    const QString amount = qs(Money::FromRaw(tenThousandths).Format4());
-    return currency.isEmpty() ? amount : amount + ' ' + currency;
-}
 
 TPositionList::TPositionList(QWidget* parent) : QTreeWidget(parent) {
     setObjectName("ListView");
@@ -49,7 +44,7 @@ TPositionList::TPositionList(QWidget* parent) : QTreeWidget(parent) {
     }
 }
 
-void TPositionList::Fill(const TkvfOrder& order, const QString& currency) {
+void TPositionList::Fill(const TkvfOrder& order, const ShownCurrency& currency) {
     const bool blocked = blockSignals(true);
     setUpdatesEnabled(false);
     clear();
@@ -60,14 +55,15 @@ void TPositionList::Fill(const TkvfOrder& order, const QString& currency) {
         std::int32_t width = 0;
         std::int32_t height = 0;
         position.GetSize(width, height);
-        auto* item =
-            new QTreeWidgetItem(QStringList{QString(), qs(position.No), QString::number(width),
-                                            QString::number(height), QString::number(position.Number),
-                                            qs(position.Name), FormatMoneyText(position.Cost.Raw(), currency),
-                                            FormatMoneyText(position.PositionTotal().Raw(), currency)});
+        auto* item = new QTreeWidgetItem(
+            QStringList{QString(), qs(position.No), QString::number(width), QString::number(height),
+                        QString::number(position.Number), qs(position.Name),
+                        MoneyText(position.Cost, currency), MoneyText(position.PositionTotal(), currency)});
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
                        Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled | Qt::ItemNeverHasChildren);
         item->setCheckState(CheckColumn, position.Included ? Qt::Checked : Qt::Unchecked);
+        item->setTextAlignment(CostColumn, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(TotalColumn, Qt::AlignRight | Qt::AlignVCenter);
         items << item;
     }
     addTopLevelItems(items);

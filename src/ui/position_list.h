@@ -10,6 +10,7 @@
 namespace kvf {
 
 class TkvfOrder;
+struct ShownCurrency;
 
 class TPositionList : public QTreeWidget {
     Q_OBJECT
@@ -27,8 +28,8 @@ public:
 
     explicit TPositionList(QWidget* parent = nullptr);
 
-    // Rebuilds every row from the order in one pass; `currency` follows the money columns.
-    void Fill(const TkvfOrder& order, const QString& currency);
+    // Rebuilds every row from the order in one pass; the money columns in `currency`.
+    void Fill(const TkvfOrder& order, const ShownCurrency& currency);
     // Row index of the current row; -1 for none.
     int CurrentIndex() const;
     void SelectIndex(int index);
@@ -47,8 +48,5 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
-
-// Money as the list shows it: four decimals and the currency text.
-QString FormatMoneyText(long long tenThousandths, const QString& currency);
 
 } // namespace kvf

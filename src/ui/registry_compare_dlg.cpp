@@ -1,6 +1,7 @@
 #include "ui/registry_compare_dlg.h"
 
 #include "base/number_format.h"
+#include "catalog/catalog_lookups.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -34,16 +35,19 @@ QString quantity(float q) {
     return text(FormatFloatShort(q));
 }
 
-QString price(const std::optional<Money>& money) {
-    return money ? text(money->Format4()) : QString::fromUtf8("—");
+QString price(const std::optional<Money>& money, const ShownCurrency& currency) {
+    return money ? MoneyText(*money, currency) : QString::fromUtf8("—");
 }
 
 constexpr int OrderIndexRole = Qt::UserRole + 1;
 
 } // namespace
 
-TRegistryCompareDlg::TRegistryCompareDlg(std::vector<OrderComparison> orders, QWidget* parent)
+TRegistryCompareDlg::TRegistryCompareDlg(std::vector<OrderComparison> orders, TDM& catalog, QWidget* parent)
     : QDialog(parent), orders_(std::move(orders)) {
+    CatalogLookups lookups(catalog);
+    for (const OrderComparison& o : orders_)
+        currencies_.push_back(ShownCurrencyOf(&lookups, o.Currency));
     setObjectName("RegistryCompareDlg");
     setWindowTitle(QString::fromUtf8("Сравнение с каталогом"));
     auto* layout = new QVBoxLayout(this);
@@ -56,15 +60,16 @@ TRegistryCompareDlg::TRegistryCompareDlg(std::vector<OrderComparison> orders, QW
     summary_->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int r = 0; r < static_cast<int>(orders_.size()); ++r) {
         const OrderComparison& o = orders_[static_cast<size_t>(r)];
+        const ShownCurrency& currency = currencies_[static_cast<size_t>(r)];
         auto* no = new QTableWidgetItem(text(o.No));
         no->setData(OrderIndexRole, r);
         summary_->setItem(r, 0, no);
         summary_->setItem(r, 1, new QTableWidgetItem(text(o.Customer)));
         if (o.Error.empty()) {
-            summary_->setItem(r, 2, new NumberItem(text(o.OldTotal.Format4()), o.OldTotal.ToDouble()));
-            summary_->setItem(r, 3, new NumberItem(text(o.NewTotal.Format4()), o.NewTotal.ToDouble()));
+            summary_->setItem(r, 2, new NumberItem(MoneyText(o.OldTotal, currency), o.OldTotal.ToDouble()));
+            summary_->setItem(r, 3, new NumberItem(MoneyText(o.NewTotal, currency), o.NewTotal.ToDouble()));
             summary_->setItem(r, 4,
-                              new NumberItem(text(o.Difference().Format4()), o.Difference().ToDouble()));
+                              new NumberItem(MoneyText(o.Difference(), currency), o.Difference().ToDouble()));
             QStringList errors;
             for (const std::string& p : o.ErrorPositions())
                 errors << text(p);
@@ -88,7 +93,9 @@ void TRegistryCompareDlg::ShowDetails(int row) {
     const QTableWidgetItem* no = summary_->item(row, 0);
     if (no == nullptr)
         return;
-    const OrderComparison& o = orders_[static_cast<size_t>(no->data(OrderIndexRole).toInt())];
+    const size_t index = static_cast<size_t>(no->data(OrderIndexRole).toInt());
+    const OrderComparison& o = orders_[index];
+    const ShownCurrency& currency = currencies_[index];
     if (details_ == nullptr) {
         details_ = new QDialog(this);
         details_->setObjectName("CompareDetails");
@@ -114,7 +121,7 @@ void TRegistryCompareDlg::ShowDetails(int row) {
             new QTreeWidgetItem(position, {QString::fromUtf8("Стало: ") + text(p.New.Error)});
         for (const ArticleChange& c : p.Changes)
             new QTreeWidgetItem(position, {text(c.ID), quantity(c.OldQuantity), quantity(c.NewQuantity),
-                                           price(c.OldPrice), price(c.NewPrice)});
+                                           price(c.OldPrice, currency), price(c.NewPrice, currency)});
         position->setExpanded(true);
     }
     details_->show();

@@ -6,6 +6,7 @@
 // quantity or price would change.
 
 #include "engine/registry_compare.h"
+#include "ui/money_text.h"
 
 #include <QDialog>
 
@@ -16,9 +17,12 @@ class QTreeWidget;
 
 namespace kvf {
 
+class TDM;
+
 class TRegistryCompareDlg : public QDialog {
 public:
-    TRegistryCompareDlg(std::vector<OrderComparison> orders, QWidget* parent = nullptr);
+    // Amounts are shown in each order's currency, named and rounded as `catalog` has it.
+    TRegistryCompareDlg(std::vector<OrderComparison> orders, TDM& catalog, QWidget* parent = nullptr);
 
     QTableWidget* Summary() const { return summary_; }
     // The details of the order shown in `row` of the summary (in its current order).
@@ -28,6 +32,7 @@ public:
 
 private:
     std::vector<OrderComparison> orders_;
+    std::vector<ShownCurrency> currencies_; // of each order
     QTableWidget* summary_;
     QDialog* details_ = nullptr;
     QTreeWidget* detailsTree_ = nullptr;

@@ -8,6 +8,7 @@
 #include "config/setup.h"
 #include "model/order_selection.h"
 #include "ui/ansi_text_check.h"
+#include "ui/money_text.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -165,7 +166,7 @@ void TSelectionPropDlg::showRates(int currency) {
     for (size_t i = 0; i < rates_.size(); ++i) {
         const QString name = qs(lookups_.GetCurrencyName(rates_[i].CurrencyID));
         currencyCombo_->addItem(name);
-        rateList_->addTopLevelItem(new QTreeWidgetItem({name, qs(FormatFixed(rates_[i].Rate, 4))}));
+        rateList_->addTopLevelItem(new QTreeWidgetItem({name, RateText(rates_[i].Rate)}));
         if (rates_[i].CurrencyID == currency && selected < 0)
             selected = static_cast<int>(i);
     }
@@ -203,7 +204,7 @@ void TSelectionPropDlg::closeRateEdit(bool store) {
         if (const std::optional<double> rate = ParseDecimal(Trim(rateEdit_->text().toStdString()))) {
             rates_[static_cast<size_t>(editedRow_)].Rate = static_cast<float>(*rate);
             rateList_->topLevelItem(editedRow_)
-                ->setText(1, qs(FormatFixed(rates_[static_cast<size_t>(editedRow_)].Rate, 4)));
+                ->setText(1, RateText(rates_[static_cast<size_t>(editedRow_)].Rate));
         }
     }
     rateEdit_->hide();

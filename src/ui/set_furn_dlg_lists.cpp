@@ -5,8 +5,10 @@
 #include "catalog/catalog_lookups.h"
 #include "catalog/tdm.h"
 #include "model/construction.h"
+#include "model/matlist_item.h"
 #include "ui/app_context.h"
 #include "ui/change_furn_dlg.h"
+#include "ui/money_text.h"
 #include "ui/select_complect_dlg.h"
 #include "ui/set_furn_dlg.h"
 
@@ -154,9 +156,15 @@ void TSetFurnDlg::deleteComplect() {
 
 void TSetFurnDlg::FillItemList() {
     ItemListView->setRowCount(0);
+    // Each row is priced as the sash's material list prices it (an article with a length by the
+    // metre), so the total is what the order window shows as the position's price.
     Money total;
-    auto cell = [this](int row, int column, const std::string& text) {
-        ItemListView->setItem(row, column, new QTableWidgetItem(qs(text)));
+    const ShownCurrency currency = ShownCurrencyOf(&lookups_, lookups_.Pricing().CurrencyID);
+    auto cell = [this](int row, int column, const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        if (column == 8 || column == 9)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ItemListView->setItem(row, column, item);
     };
     const TkvfFlugel* sashes[] = {&position_.LeftFlugel, &position_.RightFlugel};
     for (int s = 0; s < 2; ++s) {
@@ -174,24 +182,29 @@ void TSetFurnDlg::FillItemList() {
             ref->setData(Qt::UserRole + 1, i);
             ItemListView->setItem(row, 0, ref);
             const ArticleInfo info = lookups_.GetArticleInfo(item.ID, true);
-            const Money price = lookups_.GetArticlePrice(item.ID, true);
-            const Money cost = price.MulRound(item.Count);
-            total += cost;
-            cell(row, 1, std::to_string(i + 1) + ".");
-            cell(row, 2, info.ProdArticle);
-            cell(row, 3, info.ProdArticle2);
-            cell(row, 4, item.Length == 0 ? std::string() : FormatFixed(item.Length, 1));
-            cell(row, 5, std::to_string(item.SideNo));
-            cell(row, 6, std::to_string(item.Count));
-            cell(row, 7, lookups_.GetArticleName(item.ID, true));
-            cell(row, 8, price.Format4());
-            cell(row, 9, cost.Format4());
-            cell(row, 10, item.ParentComplect);
-            cell(row, 11, item.Comment);
+            const TkvfMatListItem line = PriceFurnItem(lookups_, item, true);
+            total += line.Cost;
+            cell(row, 1, qs(std::to_string(i + 1) + "."));
+            cell(row, 2, qs(info.ProdArticle));
+            cell(row, 3, qs(info.ProdArticle2));
+            cell(row, 4, item.Length == 0 ? QString() : qs(FormatFixed(item.Length, 1)));
+            cell(row, 5, QString::number(item.SideNo));
+            cell(row, 6, QString::number(item.Count));
+            cell(row, 7, qs(lookups_.GetArticleName(item.ID, true)));
+            cell(row, 8, MoneyText(line.Price, currency));
+            cell(row, 9, MoneyText(line.Cost, currency));
+            if (item.Length > 0) {
+                // Sold by the metre: the cost is the length in metres times the price, not the count.
+                ItemListView->item(row, 9)->setToolTip(QString::number(line.Quantity) +
+                                                       QString::fromUtf8(" × ") +
+                                                       MoneyText(line.Price, currency));
+            }
+            cell(row, 10, qs(item.ParentComplect));
+            cell(row, 11, qs(item.Comment));
         }
     }
     ItemListView->resizeColumnsToContents();
-    CostPanel->setText(qs(total.Format4()));
+    CostPanel->setText(MoneyText(total, currency));
 }
 
 bool TSetFurnDlg::knownArticle(const std::string& article) {

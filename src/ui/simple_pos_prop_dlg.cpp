@@ -22,8 +22,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include <cstdio>
-
 namespace kvf {
 
 namespace {
@@ -141,9 +139,7 @@ TSimplePosPropDlg::TSimplePosPropDlg(TAppContext& ctx, TkvfOrder& order, TkvfCon
 
 void TSimplePosPropDlg::presetFields() {
     numEdit_->setText("1");
-    char label[16];
-    std::snprintf(label, sizeof label, "%.3d", order_.Count() + 1);
-    posNoEdit_->setText(QString::fromLatin1(label));
+    posNoEdit_->setText(QString::fromStdString(order_.NextFreeNo()));
     nameEdit_->setText(QString::fromUtf8("Комплект стандартный"));
     const int group = ctx_.Setup.DefFurnSysGroup;
     objTypeCombo_->setCurrentIndex(group >= 0 && group < objTypeCombo_->count() ? group : 0);

@@ -83,6 +83,10 @@ QString TTableModel::CellText(int row, int column) const {
     if (def != nullptr && def->Kind == FieldKind::Logical) {
         return IsBlank(value) ? QString() : ValueAsInteger(*def, value) != 0 ? "True" : "False";
     }
+    if (columns_[column].Decimals >= 0 && !IsBlank(value) && !std::holds_alternative<std::string>(value)) {
+        return QString::fromStdString(
+            FormatFixed(ValueAsFloat(FieldDef{}, value), columns_[column].Decimals));
+    }
     return QString::fromStdString(ValueAsString(def != nullptr ? *def : FieldDef{}, value));
 }
 

@@ -23,6 +23,7 @@ struct TGridColumn {
     std::string Field; // a data or lookup field of the table
     QString Caption;
     int WidthChars = 10;
+    int Decimals = -1; // a number shows this many decimals; -1: as stored
 };
 
 class TTableModel : public QAbstractTableModel {

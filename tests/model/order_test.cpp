@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace kvf::test {
 namespace {
 
@@ -42,6 +44,29 @@ TEST(Order, FindPositionIgnoresCase) {
     EXPECT_EQ(order.Positions[2].get(), order.FindPosition("б-1"));
     EXPECT_EQ(nullptr, order.FindPosition("002"));
     EXPECT_EQ(&order, order.Position(0).Order);
+}
+
+TEST(Order, NextFreeNoSkipsLabelsInUse) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> labels;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"empty order", {}, "001"},
+        {"labels in sequence", {"001", "002"}, "003"},
+        {"the count's label taken after a deletion", {"002"}, "003"},
+        {"a gap below is left alone", {"001", "003"}, "004"},
+        {"labels of other forms do not block", {"A", "Б"}, "003"},
+        {"over three digits", std::vector<const char*>(999, "x"), "1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TkvfOrder order;
+        for (const char* label : c.labels)
+            order.AddPosition().No = label;
+        EXPECT_EQ(c.next, order.NextFreeNo());
+    }
 }
 
 TEST(Order, SortsInByteOrder) {

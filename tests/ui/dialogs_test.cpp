@@ -254,6 +254,7 @@ TEST_F(CatalogDialogTest, CurrencyEditIsPostedWhateverWayTheDialogCloses) {
         TCurrencyDlg dialog(dm.T_Currency, prompter);
         ASSERT_EQ(2, dialog.Model()->rowCount());
         EXPECT_EQ(QString::fromUtf8("Курс"), dialog.Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole));
+        EXPECT_EQ("1.0000", dialog.Model()->CellText(0, 1).toStdString()) << "rates show four decimals";
         const double rate = result == QDialog::Rejected ? 97.25 : 98.5;
         ASSERT_TRUE(dialog.Model()->setData(dialog.Model()->index(1, 1),
                                             QString::number(rate).replace('.', ','), Qt::EditRole));
@@ -261,6 +262,8 @@ TEST_F(CatalogDialogTest, CurrencyEditIsPostedWhateverWayTheDialogCloses) {
         dialog.done(result);
         EXPECT_EQ(TableState::Browse, dm.T_Currency.State());
         EXPECT_EQ(std::vector<double>({1.0, rate}), rates());
+        EXPECT_EQ(result == QDialog::Rejected ? "97.2500" : "98.5000",
+                  dialog.Model()->CellText(1, 1).toStdString());
     }
     // The rate reached the database, not only the table object.
     dm.T_Currency.Close();

@@ -180,7 +180,7 @@ TEST_F(OrderWindowTest, RoadFromNewOrderToRecalculation) {
     ASSERT_EQ(1, form->ListView()->topLevelItemCount());
     // 2 x 12.5 EUR at 95.5 roubles each, plus the price group's 10 %.
     EXPECT_EQ(QStringList({"001", "800", "1200", "1", QString::fromUtf8("Окно: Комплект стандартный"),
-                           QString::fromUtf8("2626.2500 руб"), QString::fromUtf8("2626.2500 руб")}),
+                           QString::fromUtf8("2 626.25 руб"), QString::fromUtf8("2 626.25 руб")}),
               row(*form, 0));
     EXPECT_TRUE(main->Item("SaveItem")->isEnabled());
 
@@ -208,7 +208,7 @@ TEST_F(OrderWindowTest, RoadFromNewOrderToRecalculation) {
         return true;
     });
     form->Item("EditPosItem")->trigger();
-    EXPECT_EQ(QString::fromUtf8("5252.5000 руб"), row(*form, 0)[5]);
+    EXPECT_EQ(QString::fromUtf8("5 252.50 руб"), row(*form, 0)[5]);
     EXPECT_TRUE(form->Unsaved());
 
     ASSERT_TRUE(dm.T_Catalog.Locate("ID", {Value(std::string("A1"))}));
@@ -217,7 +217,7 @@ TEST_F(OrderWindowTest, RoadFromNewOrderToRecalculation) {
     dm.T_Catalog.Post();
     prompter.confirmAnswers.push_back(true);
     form->Item("RecalcItem")->trigger();
-    EXPECT_EQ(QString::fromUtf8("10505.0000 руб"), row(*form, 0)[5]);
+    EXPECT_EQ(QString::fromUtf8("10 505.00 руб"), row(*form, 0)[5]);
 
     prompter.confirmAnswers.push_back(true);
     form->Item("DeletePosItem")->trigger();
@@ -263,7 +263,7 @@ TEST_F(OrderWindowTest, NewPositionRunsThePositionAndFittingsDialogs) {
     EXPECT_GT(position.Cost, Money());
     const QStringList shown = row(*form, 0);
     EXPECT_EQ(QStringList({"001", "700", "1400", "1"}), shown.mid(0, 4));
-    EXPECT_TRUE(shown[5].startsWith(QString::fromStdString(position.Cost.Format4())));
+    EXPECT_TRUE(shown[5].startsWith(QString::fromStdString(position.Cost.FormatShown(2) + " ")));
     EXPECT_EQ(0, form->SelectedIndex());
     EXPECT_TRUE(form->ConstructionInfo()->toPlainText().contains(QString::fromUtf8("Фурнитура: ")));
 
@@ -716,10 +716,18 @@ TEST_F(OrderWindowTest, CopiedPositionsPasteIntoAnotherOrder) {
     EXPECT_TRUE(target->Item("PasteItem")->isEnabled());
     target->Item("PasteItem")->trigger();
     ASSERT_EQ(3, target->Order().Count());
-    EXPECT_EQ(QStringList({"001", "001", "002"}), labels(*target));
+    EXPECT_EQ(QStringList({"001", "002", "003"}), labels(*target))
+        << "each pasted position takes the next free label";
     EXPECT_EQ(source->Order().Position(1).Cost, target->Order().Position(2).Cost);
     EXPECT_EQ(&target->Order(), target->Order().Position(2).Order);
     EXPECT_TRUE(target->Unsaved());
+
+    // Within one order too: a copy of 001 pasted beside it is not a second 001.
+    target->ListView()->SelectIndex(0);
+    target->Item("CopyItem")->trigger();
+    target->Item("PasteItem")->trigger();
+    EXPECT_EQ(QStringList({"001", "002", "003", "004"}), labels(*target));
+    EXPECT_EQ(3, target->SelectedIndex());
 }
 
 TEST_F(OrderWindowTest, ForeignClipboardDataIsRefusedQuietly) {

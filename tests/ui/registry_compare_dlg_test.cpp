@@ -46,15 +46,20 @@ TEST_F(RegistryCompareWindow, SummaryPerOrderAndDetailsOnDoubleClick) {
     dialog.SetOrdersFolder(orders);
     EXPECT_TRUE(button->isEnabled());
 
+    // Amounts show in the order's currency with its decimals.
+    ASSERT_TRUE(dm.T_Currency.Locate("ID", {Value(int64_t{1})}));
+    dm.T_Currency.Edit();
+    dm.T_Currency.SetValue("Dec", int64_t{2});
+    dm.T_Currency.Post();
     const std::string newer = WriteCatalog("newer", [](TDM& d) { Change(d.T_Catalog, "A1", "Price", 5.0); });
     TRegistryCompareDlg* result = dialog.CompareWith(QString::fromStdString(newer));
     ASSERT_NE(nullptr, result);
     QTableWidget* summary = result->Summary();
     ASSERT_EQ(2, summary->rowCount());
     EXPECT_EQ(QString::fromUtf8("З-1"), summary->item(0, 0)->text());
-    EXPECT_EQ(QString("30.0000"), summary->item(0, 2)->text());
-    EXPECT_EQ(QString("50.0000"), summary->item(0, 3)->text());
-    EXPECT_EQ(QString("20.0000"), summary->item(0, 4)->text());
+    EXPECT_EQ("30.00 EUR", summary->item(0, 2)->text().toStdString());
+    EXPECT_EQ("50.00 EUR", summary->item(0, 3)->text().toStdString());
+    EXPECT_EQ("20.00 EUR", summary->item(0, 4)->text().toStdString());
     EXPECT_TRUE(
         summary->item(1, 5)->text().startsWith(QString::fromUtf8("Невозможно найти файл заказа № З-2!")));
 
@@ -72,7 +77,7 @@ TEST_F(RegistryCompareWindow, SummaryPerOrderAndDetailsOnDoubleClick) {
     QTreeWidgetItem* first = tree->topLevelItem(0);
     EXPECT_EQ(QString::fromUtf8("Позиция 1"), first->text(0));
     ASSERT_EQ(1, first->childCount());
-    EXPECT_EQ((QStringList{"A1", "2", "2", "2.5000", "5.0000"}),
+    EXPECT_EQ((QStringList{"A1", "2", "2", "2.50 EUR", "5.00 EUR"}),
               (QStringList{first->child(0)->text(0), first->child(0)->text(1), first->child(0)->text(2),
                            first->child(0)->text(3), first->child(0)->text(4)}));
     EXPECT_EQ(0, tree->topLevelItem(1)->childCount());

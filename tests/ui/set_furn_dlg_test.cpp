@@ -8,6 +8,7 @@
 #include "model/furn_comp.h"
 #include "ui/change_furn_dlg.h"
 #include "ui/data_grid.h"
+#include "ui/money_text.h"
 #include "ui/select_complect_dlg.h"
 #include "ui/set_furn_dlg.h"
 #include "ui/trace_view.h"
@@ -113,7 +114,7 @@ TEST_F(FittingsDialogTest, SingleSashChoiceComputesWhatRecalcComputes) {
                            std::to_string(item.Count));
     }
     EXPECT_EQ(expected, shown);
-    EXPECT_EQ(copy.Cost.Format4(), total);
+    EXPECT_EQ(MoneyText(copy.Cost, ShownCurrencyOf(&lookups, order.CurrencyID)).toStdString(), total);
 }
 
 TEST_F(FittingsDialogTest, MissingComplectMessages) {

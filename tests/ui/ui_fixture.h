@@ -71,8 +71,10 @@ public:
             }
             table.Post();
         };
-        add(dm.T_Currency, {{"ID", int64_t{1}}, {"Name", std::string("руб")}, {"Value", 1.0}});
-        add(dm.T_Currency, {{"ID", int64_t{2}}, {"Name", std::string("EUR")}, {"Value", 95.5}});
+        add(dm.T_Currency,
+            {{"ID", int64_t{1}}, {"Name", std::string("руб")}, {"Value", 1.0}, {"Dec", int64_t{2}}});
+        add(dm.T_Currency,
+            {{"ID", int64_t{2}}, {"Name", std::string("EUR")}, {"Value", 95.5}, {"Dec", int64_t{2}}});
         add(dm.T_PriceGrp, {{"GroupID", int64_t{1}}, {"Name", std::string("Розница")}, {"Reduce_1", 10.0}});
         add(dm.T_PriceGrp, {{"GroupID", int64_t{2}}, {"Name", std::string("Опт")}, {"Reduce_1", -5.0}});
         add(dm.T_Catalog, {{"ID", std::string("A1")},
