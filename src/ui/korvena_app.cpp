@@ -5,6 +5,7 @@
 #include "catalog/record_clipboard.h"
 #include "catalog/tdm.h"
 #include "config/registry.h"
+#include "config/run_leftovers.h"
 #include "config/setup.h"
 #include "ui/app_context.h"
 #include "ui/child_factory.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 
 #include <chrono>
+#include <filesystem>
 
 namespace kvf {
 
@@ -67,6 +69,7 @@ bool TKorvenaApp::Start() {
         if (!chooseConfiguration()) {
             return false;
         }
+        RemoveRunLeftovers(paths_, {std::filesystem::path(registry_->FileName()).parent_path().string()});
         setup_ = std::make_unique<TkvfSetup>(paths_, *registry_, prompter_);
         if (!setup_->Loaded) {
             prompter_.Warning(
