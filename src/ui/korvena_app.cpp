@@ -10,6 +10,7 @@
 #include "ui/app_context.h"
 #include "ui/child_factory.h"
 #include "ui/config_list_dlg.h"
+#include "ui/database_wait_note.h"
 #include "ui/main_form.h"
 #include "ui/splash_form.h"
 
@@ -62,6 +63,7 @@ bool TKorvenaApp::Start() {
         switches_ = ReadStartSwitches(args_);
         random_.seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
         registry_ = std::make_unique<Registry>(Registry::DefaultFileName());
+        waitNote_ = std::make_unique<TDatabaseWaitNote>();
         paths_.ReadLastTempDir(*registry_, prompter_);
         if (!paths_.LastTempDir.empty()) {
             paths_.DeleteLastTempDir(prompter_);
