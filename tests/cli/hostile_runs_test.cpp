@@ -208,7 +208,7 @@ TEST_F(HostileRuns, BusyDatabaseIsToldAfterASecond) {
     addConfiguration();
     ASSERT_EQ(0, run({"registry", "list"}).status);
     // Another program holds the registry database for a while.
-    test::DatabaseHolder holder(home.Path("srv/Registry/registry.sqlite"), 2.5);
+    test::DatabaseHolder holder(home.Path("srv/Registry/registry.sqlite"), 4.0);
     const Result listed = run({"registry", "list"});
     EXPECT_EQ(0, listed.status) << listed.err;
     EXPECT_EQ("Ожидание другой программы: база данных \"" + home.Path("srv/Registry/registry.sqlite") +

@@ -45,7 +45,7 @@ TEST_F(HostileDatabaseWait, NoteComesAfterASecondAndCancelEndsTheWait) {
         const char* name;
         double held; // seconds the other program keeps the lock
         bool cancel; // the user presses the note's cancel button
-    } cases[] = {{"the other program lets go", 2.0, false}, {"the user cancels", 60.0, true}};
+    } cases[] = {{"the other program lets go", 3.0, false}, {"the user cancels", 60.0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::DatabaseHolder holder(db.Path(), c.held);
