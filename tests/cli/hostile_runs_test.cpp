@@ -7,7 +7,6 @@
 #include "../catalog/database_holder.h"
 #include "../config/temp_home.h"
 #include "base/atomic_file.h"
-#include "base/text.h"
 #include "config/run_leftovers.h"
 #include "run_kvf.h"
 
@@ -21,7 +20,6 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
