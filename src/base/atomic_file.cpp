@@ -3,8 +3,10 @@
 #include "base/error.h"
 #include "base/system_error_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,42 +63,165 @@ std::string linkTarget(const std::string& path) {
     }
 }
 
-} // namespace
-
-void WriteFileAtomic(const std::string& linkOrFile, std::string_view bytes) {
-    const std::string path = linkTarget(linkOrFile);
-    // A fresh name beside the target, created exclusively so no other file is
-    // ever overwritten; the umask applies as to any new file.
+// Claims a fresh temporary name beside the target with `claim`, which fails
+// with EEXIST when the name is taken, so no other file is ever overwritten.
+template <typename Claim> std::string claimTemporaryName(const std::string& path, Claim claim) {
     std::random_device seed;
     std::mt19937 engine(seed());
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = path + ".~" + std::to_string(engine() % 1000000000u) + ".tmp";
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 100))
+    for (int attempt = 0;; ++attempt) {
+        std::string temporary = path + ".~" + std::to_string(engine() % 1000000000u) + ".tmp";
+        if (claim(temporary))
+            return temporary;
+        if (errno != EEXIST || attempt > 100)
             writeFailed(path, errno);
     }
+}
+
+// Writes the new image of `path` (no link) completely into a temporary file
+// and returns that file's name; nothing is left behind on failure.
+std::string stage(const std::string& path, std::string_view bytes) {
+    if (!FileWritable(path))
+        throw KvfError("Ошибка записи файла \"" + path +
+                       "\"\r\n(файл доступен только для чтения: разрешите запись в него и повторите)");
+    // The umask applies to the new file as to any other.
+    int fd = -1;
+    const std::string temporary = claimTemporaryName(path, [&fd](const std::string& name) {
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return fd >= 0;
+    });
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0)
         ::fchmod(fd, old.st_mode & 07777);
-
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
         const int error = errno;
         ::close(fd);
         ::unlink(temporary.c_str());
         writeFailed(path, error);
     }
-    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
         writeFailed(path, error);
     }
-    // Make the rename itself durable; a failure here leaves a complete file either way.
+    return temporary;
+}
+
+// Makes the renames in a folder durable; a failure here leaves complete files either way.
+void syncFolder(const std::string& path) {
     const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
+    }
+}
+
+} // namespace
+
+bool FileWritable(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return true;
+    if (::geteuid() == 0)
+        return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
+void WriteFileAtomic(const std::string& linkOrFile, std::string_view bytes) {
+    const std::string path = linkTarget(linkOrFile);
+    const std::string temporary = stage(path, bytes);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        writeFailed(path, error);
+    }
+    syncFolder(path);
+}
+
+void WriteFilesAtomic(const std::vector<std::pair<std::string, std::string>>& files) {
+    struct Step {
+        std::string path;
+        std::string temporary;
+        std::string backup; // a second name of the old file while the set is replaced
+        bool replaced = false;
+    };
+    std::vector<Step> steps;
+    const auto discard = [&steps] {
+        for (Step& step : steps) {
+            if (step.replaced) {
+                if (step.backup.empty())
+                    ::unlink(step.path.c_str());
+                else
+                    ::rename(step.backup.c_str(), step.path.c_str());
+            } else {
+                ::unlink(step.temporary.c_str());
+                if (!step.backup.empty())
+                    ::unlink(step.backup.c_str());
+            }
+        }
+    };
+    try {
+        for (const auto& [target, bytes] : files) {
+            Step step;
+            step.path = linkTarget(target);
+            step.temporary = stage(step.path, bytes);
+            steps.push_back(std::move(step));
+        }
+        // A second name keeps each old image until the whole set is in place:
+        // a hard link, or a copy where the file system has none.
+        for (Step& step : steps) {
+            struct stat old {};
+            if (::stat(step.path.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+                continue;
+            try {
+                step.backup = claimTemporaryName(step.path, [&step](const std::string& name) {
+                    return ::link(step.path.c_str(), name.c_str()) == 0;
+                });
+            } catch (const KvfError&) {
+                step.backup = stage(step.path, ReadFileBytes(step.path));
+            }
+        }
+        for (Step& step : steps) {
+            if (::rename(step.temporary.c_str(), step.path.c_str()) != 0)
+                writeFailed(step.path, errno);
+            step.replaced = true;
+        }
+    } catch (...) {
+        discard();
+        throw;
+    }
+    for (const Step& step : steps) {
+        if (!step.backup.empty())
+            ::unlink(step.backup.c_str());
+        syncFolder(step.path);
+    }
+}
+
+bool IsTemporaryFileName(std::string_view name) {
+    const size_t mark = name.rfind(".~");
+    if (mark == std::string_view::npos || mark == 0)
+        return false;
+    std::string_view number = name.substr(mark + 2);
+    if (!number.ends_with(".tmp"))
+        return false;
+    number.remove_suffix(4);
+    return !number.empty() &&
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void RemoveStaleTemporaryFiles(const std::string& folder, std::chrono::seconds age) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    if (error)
+        return;
+    const fs::file_time_type before = fs::file_time_type::clock::now() - age;
+    for (const fs::directory_entry& entry : entries) {
+        if (!IsTemporaryFileName(entry.path().filename().string()) || !entry.is_regular_file(error) ||
+            entry.is_symlink(error))
+            continue;
+        const fs::file_time_type changed = entry.last_write_time(error);
+        if (!error && changed < before)
+            fs::remove(entry.path(), error);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace kvf {
@@ -23,6 +24,19 @@ void BindField(Statement& st, int index, const FieldDef& field, const Value& val
         st.BindBlob(index, std::get<std::string>(value));
     else
         st.Bind(index, value);
+}
+
+namespace {
+
+DatabaseWaitListener* waitListener = nullptr;
+
+// How often a waiting call tries the lock again and asks the listener.
+constexpr std::chrono::milliseconds kBusyPoll{20};
+
+} // namespace
+
+void SetDatabaseWaitListener(DatabaseWaitListener* listener) {
+    waitListener = listener;
 }
 
 Database::Database(std::string alias, DatabaseKind kind) : alias_(std::move(alias)), kind_(kind) {}
@@ -97,14 +111,51 @@ void Database::OpenFile(const std::string& path) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        const std::string reason = db ? SqliteReason(db) : sqlite3_errstr(rc);
+        const std::string library = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
-        throw KvfError(path + ": " + msg);
+        throw KvfError("Не удалось открыть базу данных \"" + path + "\": " + reason +
+                       ".\r\nПроверьте, что папка базы данных существует и в неё разрешена запись.\r\n[" +
+                       library + "]");
     }
     db_ = db;
     path_ = path;
     folder_ = std::filesystem::path(path).parent_path().string();
-    sqlite3_busy_timeout(db_, 2000);
+    SetBusyTimeout(busyTimeout_);
+}
+
+void Database::SetBusyTimeout(std::chrono::milliseconds timeout) {
+    busyTimeout_ = timeout;
+    if (db_)
+        sqlite3_busy_handler(db_, &Database::busyHandler, this);
+}
+
+int Database::busyHandler(void* self, int count) {
+    Database& db = *static_cast<Database*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0)
+        db.waitStart_ = now;
+    const auto waited = now - db.waitStart_;
+    if (waited >= db.busyTimeout_)
+        return 0;
+    if (waitListener && waited >= kDatabaseWaitNoteAfter) {
+        if (!db.waitNoted_) {
+            db.waitNoted_ = true;
+            waitListener->WaitStarted(db.path_);
+        }
+        if (!waitListener->KeepWaiting())
+            return 0;
+    }
+    sqlite3_sleep(static_cast<int>(kBusyPoll.count()));
+    return 1;
+}
+
+void Database::EndWait() {
+    if (waitNoted_) {
+        waitNoted_ = false;
+        if (waitListener)
+            waitListener->WaitEnded();
+    }
 }
 
 void Database::Close() {
@@ -117,7 +168,9 @@ void Database::Exec(const std::string& sql) {
     if (!db_)
         Raise("");
     char* err = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+    EndWait();
+    if (rc != SQLITE_OK) {
         sqlite3_free(err);
         throw KvfError(SqliteReason(db_));
     }
@@ -164,7 +217,9 @@ void Database::Transaction::Commit() {
 Statement::Statement(Database& db, const std::string& sql) : db_(db) {
     if (!db.Handle())
         db.Raise("");
-    if (sqlite3_prepare_v2(db.Handle(), sql.c_str(), -1, &stmt_, nullptr) != SQLITE_OK)
+    const int rc = sqlite3_prepare_v2(db.Handle(), sql.c_str(), -1, &stmt_, nullptr);
+    db.EndWait();
+    if (rc != SQLITE_OK)
         db.Raise("");
 }
 
@@ -196,6 +251,7 @@ void Statement::BindBlob(int index, const std::string& bytes) {
 
 bool Statement::Step() {
     int rc = sqlite3_step(stmt_);
+    db_.EndWait();
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)

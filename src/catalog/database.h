@@ -5,6 +5,7 @@
 #include "catalog/field.h"
 #include "catalog/schema.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,27 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace kvf {
+
+// The face of the running program that tells the user when a database call
+// waits for another program's lock: a note with a cancel button in the
+// window, a line on the error stream of the command-line tool.
+class DatabaseWaitListener {
+public:
+    virtual ~DatabaseWaitListener() = default;
+    // A call has waited kDatabaseWaitNoteAfter for the database at `path`.
+    virtual void WaitStarted(const std::string& path) = 0;
+    // Asked regularly while the wait goes on; false gives up waiting, and
+    // the call fails as it fails when the time runs out.
+    virtual bool KeepWaiting() = 0;
+    // The call that waited has returned, whichever way.
+    virtual void WaitEnded() = 0;
+};
+
+inline constexpr std::chrono::milliseconds kDatabaseWaitNoteAfter{1000};
+
+// The listener every database of this program tells (nullptr: none). The
+// caller keeps it alive until it is replaced.
+void SetDatabaseWaitListener(DatabaseWaitListener* listener);
 
 class Database {
 public:
@@ -39,6 +61,9 @@ public:
     bool HasTable(const std::string& table);
 
     sqlite3* Handle() const { return db_; }
+    // How long a call waits for another program's lock before it fails as
+    // busy; the wait listener hears of a wait that lasts.
+    void SetBusyTimeout(std::chrono::milliseconds timeout);
     int64_t LastInsertRowId() const;
     // Raises KvfError with the reason of the last failed call, in Russian.
     [[noreturn]] void Raise(const std::string& context) const;
@@ -59,12 +84,20 @@ public:
         bool done_ = false;
     };
 
+    // Tells the listener that a noted wait is over; called after every call that may wait.
+    void EndWait();
+
 private:
+    static int busyHandler(void* self, int count);
+
     std::string alias_;
     DatabaseKind kind_;
     std::string folder_;
     std::string path_;
     sqlite3* db_ = nullptr;
+    std::chrono::milliseconds busyTimeout_{2000};
+    std::chrono::steady_clock::time_point waitStart_;
+    bool waitNoted_ = false;
 };
 
 // A prepared statement that finalizes itself.

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Long enough for another program's registration of a few hundred files.
-constexpr int kBusyTimeoutMs = 60000;
+constexpr std::chrono::milliseconds kBusyTimeout{60000};
 
 std::string windowsForm(std::string path) {
     std::replace(path.begin(), path.end(), '/', '\\');
@@ -117,7 +117,7 @@ void OpenRegistryDatabase(Database& db, const std::string& folder) {
 
 void ShareRegistryDatabase(Database& db) {
     if (db.Handle() != nullptr)
-        sqlite3_busy_timeout(db.Handle(), kBusyTimeoutMs);
+        db.SetBusyTimeout(kBusyTimeout);
 }
 
 RegistryRow RegistryRowOf(const TkvfOrder& order, Money cost) {

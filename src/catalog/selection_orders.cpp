@@ -16,10 +16,14 @@ void InitNewSelection(TkvfOrderSelection& selection, CatalogLookups& lookups, in
 }
 
 std::vector<SelectionChange> AddOrderFileToSelection(TkvfOrderSelection& selection, const std::string& file,
-                                                     const std::string& ordersFolder, Prompter& prompter) {
+                                                     const std::string& ordersFolder, Prompter& prompter,
+                                                     bool* loaded) {
     TkvfOrder order;
     bool converted = false;
-    if (!order.LoadFromFile(file, converted, prompter))
+    const bool ok = order.LoadFromFile(file, converted, prompter);
+    if (loaded)
+        *loaded = ok;
+    if (!ok)
         return {};
     const std::string stored = StoredOrderFile(ordersFolder, file);
     std::vector<SelectionChange> changes;

@@ -25,8 +25,10 @@ struct SelectionChange {
 // Adds every position of the order file in order: an item with the same order
 // and position number (ignoring case) is overwritten, any other position is
 // appended. The changes in the order made; nothing when the file could not be
-// loaded (its message shown).
+// loaded (its message shown) or its conversion was declined, and then `loaded`,
+// when given, is set false.
 std::vector<SelectionChange> AddOrderFileToSelection(TkvfOrderSelection& selection, const std::string& file,
-                                                     const std::string& ordersFolder, Prompter& prompter);
+                                                     const std::string& ordersFolder, Prompter& prompter,
+                                                     bool* loaded = nullptr);
 
 } // namespace kvf

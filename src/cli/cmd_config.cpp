@@ -2,7 +2,7 @@
 //   kvf config add NAME --catalog DIR --server DIR --reports DIR [--temp DIR] [--default]
 //   kvf config list        one name a line: "* NAME" for the default, "  NAME" for the others
 // kvf settings: the settings object as the program builds it at start-up.
-//   kvf settings dump [--config NAME]
+//   kvf settings dump [--config NAME]     (the FTP password masked as "********")
 //   kvf settings set SECTION KEY VALUE [--config NAME]
 //
 // Both settings commands choose the configuration (NAME, else the default one,
@@ -94,11 +94,19 @@ int configList(const std::vector<std::string>& words, std::ostream& out) {
     return 0;
 }
 
+// A password is shown only as set or not, never in clear.
+bool isSecret(const SettingInfo& info) {
+    return SameText(info.Key, "ftpPassword");
+}
+
 nlohmann::ordered_json settingsJson(TkvfSetup& setup) {
     nlohmann::ordered_json sections = nlohmann::ordered_json::object();
     for (const SettingInfo& info : SettingsTable()) {
         nlohmann::ordered_json value;
         std::visit([&](auto* member) { value = *member; }, info.Ref(setup));
+        if (isSecret(info) && !value.get<std::string>().empty()) {
+            value = "********";
+        }
         if (std::string_view(info.Section) == "PriceGroupNames") {
             sections[info.Section].push_back(value);
         } else {

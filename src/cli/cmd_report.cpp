@@ -12,7 +12,9 @@
 //   --by-name). Dates print as dd.mm.yyyy, booleans as true/false, money
 //   with four decimals.
 
+#include "base/atomic_file.h"
 #include "base/error.h"
+#include "base/folders.h"
 #include "base/stored_path.h"
 #include "base/text.h"
 #include "catalog/tdm.h"
@@ -122,8 +124,9 @@ int RunPrint(const std::vector<std::string>& words, std::ostream& out, std::ostr
         return 0;
     }
 
-    // Every PDF is built before the first is written, so a failing template leaves none behind.
-    std::vector<std::pair<std::string, TPreparedReport>> prepared;
+    // Every PDF is built before the first is written, and the set replaces the
+    // old one as a whole, so a failing template or write leaves the old set.
+    std::vector<std::pair<std::string, std::string>> files;
     for (const TReportRecord& record : ReadReportList(r.dm, ReportGroupOf(r.object), false, r.run.prompter)) {
         if (record.Default != 1)
             continue;
@@ -132,13 +135,13 @@ int RunPrint(const std::vector<std::string>& words, std::ostream& out, std::ostr
             err << "Невозможно найти файл отчета!\r\nФайл: " << path << ".\n";
             return 1;
         }
-        prepared.emplace_back(JoinPath(*pdfDir, pdfName(path)), PrepareTemplate(*r.data, r.object, path));
+        const std::string target = JoinPath(*pdfDir, pdfName(path));
+        files.emplace_back(target, ReportPdfBytes(PrepareTemplate(*r.data, r.object, path), target));
     }
-    fs::create_directories(*pdfDir);
-    for (const auto& [target, pages] : prepared) {
-        SaveReportPdf(pages, target);
-        out << target << "\n";
-    }
+    CreateFolders(*pdfDir);
+    WriteFilesAtomic(files);
+    for (const auto& file : files)
+        out << file.first << "\n";
     return 0;
 }
 

@@ -53,9 +53,11 @@ int RunSelectionAdd(const std::vector<std::string>& words, std::ostream&, std::o
     }
     bool allAdded = true;
     for (size_t i = 1; i < args.Positional().size(); ++i) {
+        // A declined conversion shows no error but adds nothing: the job is not done.
         const int errors = run.prompter.errors;
-        AddOrderFileToSelection(selection, args.Positional()[i], run.paths.OrdersDir, run.prompter);
-        allAdded = allAdded && run.prompter.errors == errors;
+        bool loaded = false;
+        AddOrderFileToSelection(selection, args.Positional()[i], run.paths.OrdersDir, run.prompter, &loaded);
+        allAdded = allAdded && loaded && run.prompter.errors == errors;
     }
     return selection.SaveToFile(file, run.prompter) && allAdded ? 0 : 1;
 }

@@ -1,9 +1,12 @@
 #include "cli/commands.h"
 
 #include "base/error.h"
+#include "base/system_error_text.h"
 #include "base/version.h"
 #include "cli/args.h"
+#include "cli/database_wait_line.h"
 
+#include <filesystem>
 #include <ostream>
 
 namespace kvf::cli {
@@ -108,6 +111,7 @@ int Run(const std::vector<std::string>& words, std::ostream& out, std::ostream& 
     for (const Command& command : Commands()) {
         if (words[0] == command.name) {
             try {
+                const DatabaseWaitLine waitLine(err);
                 return command.run(std::vector<std::string>(words.begin() + 1, words.end()), out, err);
             } catch (const UsageError& e) {
                 err << "kvf " << command.name << ": " << e.message << "\nusage: " << command.usage << "\n";
@@ -115,8 +119,15 @@ int Run(const std::vector<std::string>& words, std::ostream& out, std::ostream& 
             } catch (const KvfError& e) {
                 err << e.what() << "\n";
                 return 1;
+            } catch (const std::filesystem::filesystem_error& e) {
+                err << "Ошибка работы с файлом \"" << e.path1().string()
+                    << "\": " << SystemErrorText(e.code())
+                    << ".\r\nПроверьте путь и права доступа и повторите.\r\n[" << e.what() << "]\n";
+                return 1;
             } catch (const std::exception& e) {
-                err << "kvf " << command.name << ": " << e.what() << "\n";
+                err << "Команда kvf " << command.name
+                    << " прервана непредвиденной ошибкой; сообщите о ней разработчику.\r\n[" << e.what()
+                    << "]\n";
                 return 1;
             }
         }

@@ -1,6 +1,7 @@
 #include "cli/settings_run.h"
 
 #include "cli/args.h"
+#include "config/run_leftovers.h"
 
 #include <chrono>
 #include <filesystem>
@@ -27,6 +28,8 @@ bool SettingsRun::ChooseConfiguration(const Args& args) {
     const std::optional<std::string> name = args.Option("config");
     const bool chosen = name ? paths.OpenConfiguration(*name, registry, prompter, DefaultTempBase(), random)
                              : paths.ChooseConfiguration(registry, prompter, DefaultTempBase(), random);
+    if (chosen)
+        RemoveRunLeftovers(paths, {fs::path(registry.FileName()).parent_path().string()});
     return chosen;
 }
 

@@ -1,10 +1,12 @@
 #include "config/paths.h"
 
 #include "base/error.h"
+#include "base/folders.h"
 #include "base/prompter.h"
 #include "base/system_error_text.h"
 #include "base/text.h"
 #include "config/registry.h"
+#include "config/run_leftovers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,11 +24,6 @@ const int runNumberLimit = 1000000;
 
 std::string under(const std::string& folder, const char* leaf) {
     return folder.empty() ? std::string() : folder + "/" + leaf;
-}
-
-bool isRunNumber(const std::string& name) {
-    return !name.empty() && name.size() <= 6 &&
-           std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
@@ -91,7 +88,7 @@ bool TkvfPaths::DeleteLastTempDir(Prompter& prompter) const {
     if (!folder.has_filename()) {
         folder = folder.parent_path();
     }
-    if (!isRunNumber(folder.filename().string())) {
+    if (!IsRunNumber(folder.filename().string())) {
         prompter.Error("Папка не похожа на временную папку программы и не удалена\r\n" + LastTempDir);
         return false;
     }
@@ -137,6 +134,7 @@ bool TkvfPaths::ChooseConfiguration(Registry& registry, Prompter& prompter,
 bool TkvfPaths::OpenConfiguration(const std::string& name, Registry& registry, Prompter& prompter,
                                   const std::string& defaultTempBase, std::mt19937& random) {
     Clear();
+    std::string tempBase;
     try {
         const std::vector<std::string> names = ConfigurationNames(registry);
         auto stored =
@@ -150,15 +148,7 @@ bool TkvfPaths::OpenConfiguration(const std::string& name, Registry& registry, P
         CatalogDir = StoredFolder(registry.ReadString("KVFCatalogDir"));
         ServerDir = StoredFolder(registry.ReadString("KVFServerName"));
         ReportDir = StoredFolder(registry.ReadString("KVFReportDir"));
-        std::string tempBase = StoredFolder(registry.ReadString("KVFTempDir"));
-        if (tempBase.empty()) {
-            tempBase = defaultTempBase;
-            // The user's own folder, which may lie in a folder that all users share.
-            if (!fs::exists(tempBase)) {
-                fs::create_directories(tempBase);
-                fs::permissions(tempBase, fs::perms::owner_all);
-            }
-        }
+        tempBase = StoredFolder(registry.ReadString("KVFTempDir"));
         SettingsFile = under(CatalogDir, SettingsFileName.c_str());
         OrdersDir = under(ServerDir, "Orders");
         SelectionDir = under(ServerDir, "Selection");
@@ -166,25 +156,41 @@ bool TkvfPaths::OpenConfiguration(const std::string& name, Registry& registry, P
         ArchiveDir = under(ServerDir, "Archive");
         RegistryDir = under(ServerDir, "Registry");
         ExportDir = under(ServerDir, "Export");
-
-        // A number in use belongs to another running copy, whose folder the
-        // next start would otherwise delete under it.
-        std::uniform_int_distribution<int> number(0, runNumberLimit - 1);
-        std::string folder;
-        for (int attempt = 0; attempt < 100 && (folder.empty() || fs::exists(folder)); ++attempt) {
-            folder = tempBase + "/" + std::to_string(number(random));
-        }
-        if (fs::exists(folder)) {
-            throw KvfError("Не удается выбрать новую временную папку в " + tempBase);
-        }
-        fs::create_directories(folder);
-        TempDir = folder;
-        LastTempDir = folder;
-        return true;
     } catch (const std::exception& e) {
         std::string message = e.what();
         Clear();
         prompter.Error("Ошибка чтения системного реестра!\r\n(" + message + ")");
+        return false;
+    }
+    try {
+        if (tempBase.empty()) {
+            tempBase = defaultTempBase;
+            // The user's own folder, which may lie in a folder that all users share.
+            std::error_code missing;
+            if (!fs::exists(tempBase, missing)) {
+                CreateFolders(tempBase);
+                fs::permissions(tempBase, fs::perms::owner_all, missing);
+            }
+        }
+        // A number in use belongs to another running copy, whose folder the
+        // next start would otherwise delete under it.
+        std::uniform_int_distribution<int> number(0, runNumberLimit - 1);
+        std::string folder;
+        std::error_code error;
+        for (int attempt = 0; attempt < 100 && (folder.empty() || fs::exists(folder, error)); ++attempt) {
+            folder = tempBase + "/" + std::to_string(number(random));
+        }
+        if (fs::exists(folder, error)) {
+            throw KvfError("Не удается выбрать новую временную папку в " + tempBase);
+        }
+        CreateFolders(folder);
+        TempDirLock = std::make_shared<RunFolderLock>(folder);
+        TempDir = folder;
+        LastTempDir = folder;
+        return true;
+    } catch (const KvfError& e) {
+        Clear();
+        prompter.Error(e.what());
         return false;
     }
 }
@@ -196,6 +202,11 @@ void TkvfPaths::StoreLastTempDir(Registry& registry, Prompter& prompter) const {
     } catch (const std::exception& e) {
         prompter.Error(e.what());
     }
+}
+
+bool IsRunNumber(const std::string& name) {
+    return !name.empty() && name.size() <= 6 &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string DefaultTempBase() {

@@ -7,6 +7,7 @@
 // as it stands. When the server folder is empty, the folders under it are
 // empty too (never "/Orders" at the root of the disk).
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace kvf {
 
 class Prompter;
 class Registry;
+class RunFolderLock;
 
 inline const std::string SettingsKey = "\\SoftWare\\Nordel\\Korvena\\Furniture380";
 inline const std::string ConfigurationsKey = "\\SoftWare\\Nordel\\Korvena\\Furniture380\\DBConfig\\Belvarek";
@@ -34,6 +36,8 @@ struct TkvfPaths {
     std::string ReportDir;
     std::string TempDir;     // the temporary folder of this run
     std::string LastTempDir; // read at start-up; this run's folder once a configuration is chosen
+    // Held while the run lives: tells other runs that TempDir is in use.
+    std::shared_ptr<RunFolderLock> TempDirLock;
 
     void Clear();
 
@@ -64,6 +68,9 @@ struct TkvfPaths {
     // created when missing); a failure is shown with the error text alone.
     void StoreLastTempDir(Registry& registry, Prompter& prompter) const;
 };
+
+// Whether a folder name is a run number, the name of a run's temporary folder.
+bool IsRunNumber(const std::string& name);
 
 // The configuration names in registry order; empty when the key is missing.
 // Raises KvfError when the registry cannot be read.

@@ -2,7 +2,7 @@
 
 #include "base/atomic_file.h"
 #include "base/error.h"
-#include "base/system_error_text.h"
+#include "base/folders.h"
 #include "base/text.h"
 #include "config/reg_file.h"
 
@@ -143,11 +143,7 @@ Registry::Image Registry::load() const {
 void Registry::save(const Image& image) const {
     std::filesystem::path folder = std::filesystem::path(fileName_).parent_path();
     if (!folder.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        if (error) {
-            throw KvfError("Не удается создать папку " + folder.string() + ": " + SystemErrorText(error));
-        }
+        CreateFolders(folder.string());
     }
     WriteFileAtomic(fileName_, FormatRegFile(image.sections));
 }

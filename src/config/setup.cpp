@@ -320,6 +320,8 @@ void TkvfSetup::load(const TkvfPaths& paths, Registry& registry, Prompter& promp
     CreateHiddenFolder(paths.RecycledDir);
     makeFolder(paths.ArchiveDir);
     makeFolder(paths.SelectionDir);
+    // A new configuration's registry database is made on first use; its folder is made here.
+    makeFolder(paths.RegistryDir);
     makeFolder(paths.ReportDir);
     makeFolder(paths.ExportDir);
 }

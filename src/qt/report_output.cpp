@@ -83,7 +83,7 @@ void SaveReportPagePng(const TReportPage& page, double zoom, const std::string& 
     WriteFileAtomic(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-void SaveReportPdf(const TPreparedReport& report, const std::string& path) {
+std::string ReportPdfBytes(const TPreparedReport& report, const std::string& path) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -98,7 +98,11 @@ void SaveReportPdf(const TPreparedReport& report, const std::string& path) {
         paintPages(painter, writer, report, 1.0, 1);
         painter.end();
     }
-    WriteFileAtomic(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void SaveReportPdf(const TPreparedReport& report, const std::string& path) {
+    WriteFileAtomic(path, ReportPdfBytes(report, path));
 }
 
 bool PrintReport(const TPreparedReport& report, QPrinter& printer, int copies) {

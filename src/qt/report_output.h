@@ -39,6 +39,10 @@ QImage RenderReportPage(const TReportPage& page, double zoom);
 // (replaced atomically); KvfError on failure.
 void SaveReportPagePng(const TReportPage& page, double zoom, const std::string& path);
 
+// Every page as the bytes of a PDF file; KvfError naming `path`, the file
+// they are meant for, on failure.
+std::string ReportPdfBytes(const TPreparedReport& report, const std::string& path);
+
 // Writes every page into a PDF file (replaced atomically; nothing is written
 // when it fails); KvfError on failure.
 void SaveReportPdf(const TPreparedReport& report, const std::string& path);

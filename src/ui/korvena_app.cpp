@@ -5,10 +5,12 @@
 #include "catalog/record_clipboard.h"
 #include "catalog/tdm.h"
 #include "config/registry.h"
+#include "config/run_leftovers.h"
 #include "config/setup.h"
 #include "ui/app_context.h"
 #include "ui/child_factory.h"
 #include "ui/config_list_dlg.h"
+#include "ui/database_wait_note.h"
 #include "ui/main_form.h"
 #include "ui/splash_form.h"
 
@@ -16,6 +18,7 @@
 #include <QLabel>
 
 #include <chrono>
+#include <filesystem>
 
 namespace kvf {
 
@@ -60,6 +63,7 @@ bool TKorvenaApp::Start() {
         switches_ = ReadStartSwitches(args_);
         random_.seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
         registry_ = std::make_unique<Registry>(Registry::DefaultFileName());
+        waitNote_ = std::make_unique<TDatabaseWaitNote>();
         paths_.ReadLastTempDir(*registry_, prompter_);
         if (!paths_.LastTempDir.empty()) {
             paths_.DeleteLastTempDir(prompter_);
@@ -67,6 +71,7 @@ bool TKorvenaApp::Start() {
         if (!chooseConfiguration()) {
             return false;
         }
+        RemoveRunLeftovers(paths_, {std::filesystem::path(registry_->FileName()).parent_path().string()});
         setup_ = std::make_unique<TkvfSetup>(paths_, *registry_, prompter_);
         if (!setup_->Loaded) {
             prompter_.Warning(

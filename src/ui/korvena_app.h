@@ -21,6 +21,7 @@ class Prompter;
 class Registry;
 class TChildFactory;
 class TDM;
+class TDatabaseWaitNote;
 class TMainForm;
 class TRecClipBoard;
 class TkvfSetup;
@@ -72,6 +73,7 @@ private:
     TStartSwitches switches_;
     std::mt19937 random_;
     std::unique_ptr<Registry> registry_;
+    std::unique_ptr<TDatabaseWaitNote> waitNote_;
     TkvfPaths paths_;
     std::unique_ptr<TkvfSetup> setup_;
     std::unique_ptr<TDM> dm_;

@@ -150,8 +150,11 @@ TEST(CmdSettings, SetStoresAsTheProgramDoes) {
     EXPECT_EQ(0u, file.find("; firm\r\n[Firm]\r\nName=Окна\r\n"));
     EXPECT_NE(std::string::npos, file.find("ftpPassword=CFE0F0EEEBFC\r\n"));
     EXPECT_NE(std::string::npos, file.find("NDSTax=20\r\nTotalNDS=0\r\n"));
-    const nlohmann::json json = nlohmann::json::parse(settings({"dump"}).out);
-    EXPECT_EQ("Пароль", json["Settings"]["FTP"]["ftpPassword"]);
+    const Result dump = settings({"dump"});
+    const nlohmann::json json = nlohmann::json::parse(dump.out);
+    // The password is stored but never printed in clear.
+    EXPECT_EQ("********", json["Settings"]["FTP"]["ftpPassword"]);
+    EXPECT_EQ(std::string::npos, dump.out.find("Пароль"));
     EXPECT_EQ(false, json["Settings"]["Registry"]["AutoReg"]);
 
     const Result refused = settings({"set", "Tax", "TotalNDS", "1"});

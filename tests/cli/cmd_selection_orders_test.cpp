@@ -2,6 +2,7 @@
 // refreshed from them, and its material list at the catalog's prices.
 
 #include "model/order_selection.h"
+#include "model/record_versions.h"
 #include "registry_install.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,25 @@ TEST_F(CmdSelectionOrders, AddingAnOrderAgainUpdatesItsItems) {
     // A new selection never replaces an existing file.
     EXPECT_EQ(1, run({"selection", "add", file, b, "--create", "7"}).status);
     EXPECT_EQ("12/5", load()->SelNo);
+}
+
+TEST_F(CmdSelectionOrders, DeclinedConversionOfAnOlderOrderFails) {
+    // "01.01.2020" has a smaller version key than the current order version.
+    const std::string a = inst.WriteOrder(inst.Orders() + "/a.kfo370", "A-1");
+    const std::string old = inst.WriteOrder(inst.Orders() + "/old.kfo370", "OLD-1");
+    std::string bytes = ReadFileBytes(old);
+    bytes.replace(bytes.find(kCurrentOrderVersion), 10, "01.01.2020");
+    WriteFileAtomic(old, bytes);
+    ASSERT_EQ(0, run({"selection", "add", file, a, "--create", "1"}).status);
+
+    const Result declined = run({"selection", "add", file, old});
+    EXPECT_EQ(1, declined.status);
+    EXPECT_NE("", declined.err);
+    EXPECT_EQ(1, load()->Count());
+
+    const Result accepted = run({"selection", "add", file, old, "--yes"});
+    EXPECT_EQ(0, accepted.status) << accepted.err;
+    EXPECT_EQ(2, load()->Count());
 }
 
 TEST_F(CmdSelectionOrders, RefreshRereadsTheOrderFiles) {

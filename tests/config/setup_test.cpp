@@ -488,10 +488,9 @@ TEST(TkvfSetup, LoadMakesTheWorkingFolders) {
     TkvfSetup s(inst.paths, inst.registry, prompter);
     for (const std::string& folder :
          {inst.paths.ServerDir, inst.paths.OrdersDir, inst.paths.RecycledDir, inst.paths.ArchiveDir,
-          inst.paths.SelectionDir, inst.paths.ReportDir, inst.paths.ExportDir}) {
+          inst.paths.SelectionDir, inst.paths.RegistryDir, inst.paths.ReportDir, inst.paths.ExportDir}) {
         EXPECT_TRUE(fs::is_directory(folder)) << folder;
     }
-    EXPECT_FALSE(fs::exists(inst.paths.RegistryDir));
     EXPECT_EQ("Recycled\n", ReadFileBytes(inst.home.Path("srv/.hidden")));
 }
 

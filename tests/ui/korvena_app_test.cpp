@@ -1,5 +1,6 @@
 #include "ui/korvena_app.h"
 
+#include "base/atomic_file.h"
 #include "catalog/tdm.h"
 #include "config/setup.h"
 #include "ui/config_list_dlg.h"
@@ -17,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
 
 namespace kvf {
 namespace {
@@ -257,6 +261,31 @@ TEST(KorvenaAppTest, ShutDownStoresWindowStateSettingsAndTheTemporaryFolder) {
     EXPECT_FALSE(QDir(QString::fromStdString(firstTemp)).exists());
     EXPECT_EQ("ООО Окна", second.app.Setup()->Name);
     EXPECT_FALSE(second.app.Setup()->AutoReg);
+}
+
+// A start removes what killed runs left more than a day ago in the folders
+// the program writes; the files of a run still at work stay.
+TEST(KorvenaAppTest, StartRemovesStaleTemporaryFilesOfKilledRuns) {
+    Installation installation;
+    installation.AddConfiguration();
+    installation.WriteIni();
+    installation.FillCatalog();
+    const auto leftover = [](const std::string& path, std::chrono::hours age) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        WriteFileAtomic(path, "x");
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - age);
+        return path;
+    };
+    const std::string stale[] = {
+        leftover(installation.Server() + "/Orders/a.kfo370.~12.tmp", std::chrono::hours(30)),
+        leftover(installation.Catalog() + "/KVFurniture.ini.~3.tmp", std::chrono::hours(30))};
+    const std::string fresh =
+        leftover(installation.Server() + "/Orders/b.kfo370.~45.tmp", std::chrono::hours(1));
+    ProgramRun run(installation, {"korvena", "/nopresentation"});
+    ASSERT_TRUE(run.Start(true));
+    for (const std::string& path : stale)
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    EXPECT_TRUE(std::filesystem::exists(fresh));
 }
 
 } // namespace

@@ -1,0 +1,79 @@
+// The note the window shows while a database is held by another program:
+// a real second process holds the registry database; the note comes up after
+// a second, goes when the lock is let go, and its cancel button ends the wait.
+
+#include "../catalog/database_holder.h"
+#include "../qt/modal_helper.h"
+#include "base/error.h"
+#include "catalog/database.h"
+#include "catalog/order_registry.h"
+#include "ui/database_wait_note.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+namespace kvf {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostileDatabaseWait : public ::testing::Test {
+protected:
+    HostileDatabaseWait() {
+        std::string pattern = (fs::temp_directory_path() / "kvf-wait-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data());
+        OpenRegistryDatabase(db, folder);
+    }
+    ~HostileDatabaseWait() override {
+        db.Close();
+        fs::remove_all(folder);
+    }
+
+    std::string folder;
+    Database db{"PZDB_Registry", DatabaseKind::Registry};
+    TDatabaseWaitNote note;
+};
+
+TEST_F(HostileDatabaseWait, NoteComesAfterASecondAndCancelEndsTheWait) {
+    const struct {
+        const char* name;
+        double held; // seconds the other program keeps the lock
+        bool cancel; // the user presses the note's cancel button
+    } cases[] = {{"the other program lets go", 3.0, false}, {"the user cancels", 60.0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::DatabaseHolder holder(db.Path(), c.held);
+        const auto start = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::duration shownAfter{};
+        QString title, text;
+        test::WhenModalShown([&](QWidget* modal) {
+            shownAfter = std::chrono::steady_clock::now() - start;
+            title = modal->windowTitle();
+            text = modal->findChild<QLabel*>("WaitLab")->text();
+            if (c.cancel)
+                modal->findChild<QPushButton*>("CancelBut")->click();
+        });
+        bool failed = false;
+        try {
+            Database::Transaction transaction(db);
+            transaction.Commit();
+        } catch (const KvfError& e) {
+            failed = true;
+            EXPECT_STREQ("база данных занята другой программой", e.what());
+        }
+        EXPECT_EQ(c.cancel, failed);
+        EXPECT_GE(shownAfter, kDatabaseWaitNoteAfter);
+        EXPECT_EQ(QString::fromUtf8("Ожидание другой программы"), title);
+        EXPECT_TRUE(text.contains(QString::fromStdString(db.Path()))) << text.toStdString();
+        EXPECT_EQ(nullptr, note.Note()) << "the note stays after the wait";
+    }
+}
+
+} // namespace
+} // namespace kvf
