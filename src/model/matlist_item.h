@@ -52,7 +52,7 @@ using TkvfMatList = std::vector<std::unique_ptr<TkvfMatListItem>>;
 // The priced line of one composition item: Quantity is Length x Count / 1000
 // (metres) for an item with a length, else Count (pieces); CatalogPrice and
 // Price are the article's price; Cost is Quantity x Price. A sash's material
-// list and the fittings dialog's specification page both price items here,
+// list and the fittings dialog's "Спецификация" page both price items here,
 // so the page's total is the position's price. A missing article gives price 0
 // when `silent`, otherwise the catalog's error is raised.
 TkvfMatListItem PriceFurnItem(ModelCatalog& catalog, const TkvfFurnItem& item, bool silent);
