@@ -13,7 +13,8 @@ namespace kvf {
 // symbolic link the link's target is written and the link stays.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 
-// The whole file; KvfError naming the file when it cannot be read.
+// The whole file; KvfError naming the file when it cannot be read, is no
+// regular file or is too large (base/input_file.h).
 std::string ReadFileBytes(const std::string& path);
 
 } // namespace kvf

@@ -20,6 +20,9 @@ namespace {
 const char* const kPageNoMark = "\x01PAGE#\x01";
 const char* const kTotalPagesMark = "\x01TOTALPAGES\x01";
 constexpr long kMaxRecords = 1000000;
+// Data bands nest master, detail, subdetail; far deeper nesting is a damaged
+// template, refused before the recursive loading and printing run out of stack.
+constexpr int kMaxBandNesting = 32;
 
 struct BandTypeName {
     const char* name;
@@ -344,6 +347,12 @@ public:
         b->Name = node.attribute("name").value();
         if (b->Name.empty())
             b->Name = type + std::to_string(++unnamed_);
+        int nesting = 1;
+        for (const TReportBand* outer = parent; outer; outer = outer->Parent)
+            ++nesting;
+        if (nesting > kMaxBandNesting)
+            fail("полосы вложены слишком глубоко (более " + std::to_string(kMaxBandNesting) + " уровней)",
+                 b.get());
         bool known = false;
         for (const BandTypeName& t : kBandTypes) {
             if (type == t.name) {
