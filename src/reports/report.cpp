@@ -23,6 +23,9 @@ constexpr long kMaxRecords = 1000000;
 // Data bands nest master, detail, subdetail; far deeper nesting is a damaged
 // template, refused before the recursive loading and printing run out of stack.
 constexpr int kMaxBandNesting = 32;
+// Every number of a template (millimetres, points, pen widths) lies within
+// this bound, so that pixel positions and their sums stay within int.
+constexpr int kMaxAttributeValue = 10000;
 
 struct BandTypeName {
     const char* name;
@@ -149,6 +152,11 @@ public:
         const std::optional<double> value = ParseDecimal(a.value());
         if (!value)
             fail(std::string("атрибут ") + attribute + " не число: \"" + a.value() + "\"", band, view);
+        if (!(std::fabs(*value) <= kMaxAttributeValue))
+            fail(std::string("атрибут ") + attribute + " вне пределов от -" +
+                     std::to_string(kMaxAttributeValue) + " до " + std::to_string(kMaxAttributeValue) +
+                     ": \"" + a.value() + "\"",
+                 band, view);
         return *value;
     }
 

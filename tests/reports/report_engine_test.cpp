@@ -277,6 +277,13 @@ TEST_F(ReportEngineTest, HostileTemplatesAreRefusedNamingTheTemplate) {
                 "condition=\"" +
                 sum + "\"/></band>"),
          {"test.kfr", "G1", "выражение слишком длинное"}},
+        {"view far beyond any page",
+         report(
+             "<band type=\"ReportTitle\" name=\"Title2\"><text name=\"Memo2\" top=\"1e300\">x</text></band>"),
+         {"test.kfr", "Title2", "Memo2", "атрибут top вне пределов от -10000 до 10000: \"1e300\""}},
+        {"band higher than int counts",
+         report("<band type=\"ReportTitle\" name=\"Title3\" height=\"600000\"/>"),
+         {"test.kfr", "Title3", "атрибут height вне пределов"}},
         {"bands nested 20000 deep",
          report(nested),
          {"Ошибка в шаблоне отчета \"test.kfr\"", "полосы вложены слишком глубоко (более 32 уровней)"}},
