@@ -5,6 +5,8 @@
 set -euo pipefail
 build=$1
 seconds=${2:-60}
+# Undefined behaviour stops the run like a crash, so its input is kept too.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 status=0
 for target in "$build"/tests/fuzz/fuzz_*; do
   [ -x "$target" ] || continue

@@ -1,6 +1,7 @@
 #include "base/atomic_file.h"
 
 #include "base/error.h"
+#include "base/input_file.h"
 #include "base/system_error_text.h"
 
 #include <algorithm>
@@ -226,9 +227,7 @@ void RemoveStaleTemporaryFiles(const std::string& folder, std::chrono::seconds a
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw KvfError("Ошибка чтения файла \"" + path + "\"\r\n(" + reason(errno) + ")");
+    const int fd = OpenInputFile(path);
     std::string bytes;
     char buffer[65536];
     for (;;) {
@@ -243,6 +242,10 @@ std::string ReadFileBytes(const std::string& path) {
         if (got == 0)
             break;
         bytes.append(buffer, static_cast<size_t>(got));
+        if (bytes.size() > kMaxInputFileSize) {
+            ::close(fd);
+            CheckInputSize(path, bytes.size());
+        }
     }
     ::close(fd);
     return bytes;

@@ -38,7 +38,8 @@ bool IsTemporaryFileName(std::string_view name);
 // than `age` ago. Errors are ignored: what cannot be removed stays.
 void RemoveStaleTemporaryFiles(const std::string& folder, std::chrono::seconds age = std::chrono::hours(24));
 
-// The whole file; KvfError naming the file when it cannot be read.
+// The whole file; KvfError naming the file when it cannot be read, is no
+// regular file or is too large (base/input_file.h).
 std::string ReadFileBytes(const std::string& path);
 
 } // namespace kvf

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace kvf {
@@ -13,8 +14,20 @@ constexpr int kMaxDepth = 200;
 using Node = ExpressionNode;
 using NodePtr = std::unique_ptr<ExpressionNode>;
 
+constexpr size_t kQuotedTextLimit = 200;
+
+// The text as a message quotes it: a long one is cut after whole characters.
+std::string quoted(std::string_view text) {
+    if (text.size() <= kQuotedTextLimit)
+        return std::string(text);
+    size_t end = kQuotedTextLimit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end)) + "...";
+}
+
 [[noreturn]] void fail(std::string_view text, const std::string& detail) {
-    throw KvfError("Ошибка в выражении \"" + std::string(text) + "\": " + detail);
+    throw KvfError("Ошибка в выражении \"" + quoted(text) + "\": " + detail);
 }
 
 bool nameStart(unsigned char c) {
@@ -107,7 +120,7 @@ private:
             auto node = std::make_unique<Node>();
             node->kind = Node::Kind::Not;
             node->operands.push_back(negation(depth + 1));
-            return node;
+            return measured(std::move(node));
         }
         return comparison(depth);
     }
@@ -147,11 +160,22 @@ private:
         }
     }
 
-    static NodePtr binary(Node::Kind kind, NodePtr left, NodePtr right) {
+    NodePtr binary(Node::Kind kind, NodePtr left, NodePtr right) {
         auto node = std::make_unique<Node>();
         node->kind = kind;
         node->operands.push_back(std::move(left));
         node->operands.push_back(std::move(right));
+        return measured(std::move(node));
+    }
+
+    // Sets the height of a node whose operands are complete; a chain of
+    // operators grows the tree by one level per operator.
+    NodePtr measured(NodePtr node) {
+        for (const NodePtr& operand : node->operands)
+            node->height = std::max(node->height, operand->height + 1);
+        if (node->height > kMaxExpressionHeight)
+            fail(text_, "выражение слишком длинное: более " + std::to_string(kMaxExpressionHeight) +
+                            " операций в одной цепочке, сократите его");
         return node;
     }
 
@@ -188,7 +212,7 @@ private:
             auto node = std::make_unique<Node>();
             node->kind = Node::Kind::Negate;
             node->operands.push_back(unary(depth + 1));
-            return node;
+            return measured(std::move(node));
         }
         return primary(depth);
     }
@@ -260,7 +284,7 @@ private:
                     unexpected();
             }
         }
-        return node;
+        return measured(std::move(node));
     }
 
     std::string_view text_;

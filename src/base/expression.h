@@ -8,7 +8,11 @@
 // evaluated as often as needed.
 //
 // Errors (syntax, unknown name or function, division by zero) raise KvfError
-// with a message naming the expression text.
+// with a message naming the expression text (its start, when it is long).
+//
+// A parsed tree is at most kMaxExpressionHeight nodes high, so that every
+// recursive walk over it (evaluation, checks, destruction) stays shallow: a
+// longer chain of operators is refused as too long.
 //
 // Report texts use a wider grammar (ExpressionSyntax::Report): text literals
 // in single or double quotes (a quote doubled inside), the comparisons
@@ -24,6 +28,8 @@
 #include <vector>
 
 namespace kvf {
+
+constexpr int kMaxExpressionHeight = 1000;
 
 // Resolves names and functions; nothing from a callback (or no callback) means
 // "unknown", which is an error.
@@ -63,6 +69,7 @@ struct ExpressionNode {
     std::string name;                                      // Name, Call; the value of Text
     std::vector<std::unique_ptr<ExpressionNode>> operands; // Call arguments; one or two operands otherwise
     std::string source;                                    // a Call argument's own text, as written
+    int height = 1;                                        // levels of the subtree, this node included
 };
 
 class Expression {

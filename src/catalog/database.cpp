@@ -1,6 +1,7 @@
 #include "catalog/database.h"
 
 #include "base/error.h"
+#include "base/input_file.h"
 
 #include <sqlite3.h>
 
@@ -93,6 +94,9 @@ void Database::Open(const std::string& folder, bool create) {
         throw KvfError("Файл базы данных не найден: " + path);
     if (!existed && !std::filesystem::is_directory(folder))
         throw KvfError("Папка базы данных не найдена: " + folder);
+    // The catalog's tables are loaded whole: the same limits as for any file read whole.
+    if (existed && kind_ == DatabaseKind::Catalog)
+        CheckInputFile(path);
     OpenFile(path);
     folder_ = folder;
     if (!existed) {

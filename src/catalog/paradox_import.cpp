@@ -1,6 +1,7 @@
 #include "catalog/paradox_import.h"
 
 #include "base/error.h"
+#include "base/input_file.h"
 #include "base/number_format.h"
 #include "base/system_error_text.h"
 #include "base/text.h"
@@ -19,6 +20,7 @@ extern "C" {
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <unistd.h>
 
 namespace kvf {
 
@@ -316,9 +318,13 @@ ParadoxTable ReadParadoxTable(const std::string& path, int codePage) {
         return KvfError("Ошибка чтения таблицы Paradox [" + path + "]:\r\n" + why);
     };
     PxDoc px;
-    px.file = std::fopen(path.c_str(), "rb");
-    if (!px.file)
-        throw fail(SystemErrorText(errno));
+    const int fd = OpenInputFile(path);
+    px.file = ::fdopen(fd, "rb");
+    if (!px.file) {
+        const int error = errno;
+        ::close(fd);
+        throw fail(SystemErrorText(error));
+    }
     px.doc = PX_new3(RecordError, nullptr, nullptr, nullptr, &px);
     if (!px.doc)
         throw fail("pxlib");

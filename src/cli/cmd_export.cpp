@@ -12,6 +12,7 @@
 
 #include "base/atomic_file.h"
 #include "base/error.h"
+#include "base/input_file.h"
 #include "base/ole_date.h"
 #include "catalog/catalog_lookups.h"
 #include "catalog/tdm.h"
@@ -76,6 +77,7 @@ struct TempFolderGuard {
 };
 
 bool isSelectionFile(const std::string& file) {
+    CheckInputFile(file);
     std::ifstream in(file, std::ios::binary);
     std::string head(64, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));

@@ -2,13 +2,13 @@
 // `dump` and `from-json` of the order and selection files: a record file
 // shown as JSON, or written from JSON.
 
+#include "base/atomic_file.h"
 #include "base/error.h"
 #include "cli/args.h"
 #include "cli/cli_prompter.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -38,10 +38,7 @@ int RecordFileFromJson(const std::vector<std::string>& words, const char* outNam
     const Args args(words, {});
     const std::string& in = args.At(0, "IN.json");
     const std::string& target = args.At(1, outName);
-    std::ifstream stream(in, std::ios::binary);
-    if (!stream)
-        throw KvfError("Не удалось открыть файл [" + in + "]");
-    const auto json = nlohmann::ordered_json::parse(stream);
+    const auto json = nlohmann::ordered_json::parse(ReadFileBytes(in));
     Record record;
     fromJson(json, record);
     CliPrompter prompter(err, false);

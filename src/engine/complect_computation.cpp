@@ -238,7 +238,8 @@ bool rowApplies(const ElementRow& r, const SashValues& v, const RowMessages& msg
 
     const int lengthGroups[2][3] = {{r.FFL1No, r.FFL1Min, r.FFL1Max}, {r.FFL2No, r.FFL2Min, r.FFL2Max}};
     for (int g = 0; g < 2; ++g) {
-        const auto [no, min, max] = lengthGroups[g];
+        // Plain variables: clang before 16 (the fuzz build) cannot capture a structured binding.
+        const int no = lengthGroups[g][0], min = lengthGroups[g][1], max = lengthGroups[g][2];
         if (min == 0 && max == 0)
             continue;
         if (!validSide(sash, no))
@@ -253,7 +254,8 @@ bool rowApplies(const ElementRow& r, const SashValues& v, const RowMessages& msg
     const int radiusGroups[2][4] = {{r.FFR1No, r.FFR1Min, r.FFR1Max, r.FFR1Type},
                                     {r.FFR2No, r.FFR2Min, r.FFR2Max, r.FFR2Type}};
     for (int g = 0; g < 2; ++g) {
-        const auto [no, min, max, type] = radiusGroups[g];
+        const int no = radiusGroups[g][0], min = radiusGroups[g][1], max = radiusGroups[g][2],
+                  type = radiusGroups[g][3];
         if (!RadiusGroupActive(min, max, type))
             continue;
         if (!validSide(sash, no))
@@ -291,7 +293,7 @@ bool rowApplies(const ElementRow& r, const SashValues& v, const RowMessages& msg
     const int adjacentGroups[2][3] = {{r.FFL21No, r.FFL21Min, r.FFL21Max},
                                       {r.FFL22No, r.FFL22Min, r.FFL22Max}};
     for (int g = 0; g < 2; ++g) {
-        const auto [no, min, max] = adjacentGroups[g];
+        const int no = adjacentGroups[g][0], min = adjacentGroups[g][1], max = adjacentGroups[g][2];
         if (min == 0 && max == 0)
             continue;
         const std::string topic =

@@ -21,6 +21,12 @@ namespace {
 const char* const kPageNoMark = "\x01PAGE#\x01";
 const char* const kTotalPagesMark = "\x01TOTALPAGES\x01";
 constexpr long kMaxRecords = 1000000;
+// Data bands nest master, detail, subdetail; far deeper nesting is a damaged
+// template, refused before the recursive loading and printing run out of stack.
+constexpr int kMaxBandNesting = 32;
+// Every number of a template (millimetres, points, pen widths) lies within
+// this bound, so that pixel positions and their sums stay within int.
+constexpr int kMaxAttributeValue = 10000;
 
 struct BandTypeName {
     const char* name;
@@ -147,6 +153,11 @@ public:
         const std::optional<double> value = ParseDecimal(a.value());
         if (!value)
             fail(std::string("атрибут ") + attribute + " не число: \"" + a.value() + "\"", band, view);
+        if (!(std::fabs(*value) <= kMaxAttributeValue))
+            fail(std::string("атрибут ") + attribute + " вне пределов от -" +
+                     std::to_string(kMaxAttributeValue) + " до " + std::to_string(kMaxAttributeValue) +
+                     ": \"" + a.value() + "\"",
+                 band, view);
         return *value;
     }
 
@@ -345,6 +356,12 @@ public:
         b->Name = node.attribute("name").value();
         if (b->Name.empty())
             b->Name = type + std::to_string(++unnamed_);
+        int nesting = 1;
+        for (const TReportBand* outer = parent; outer; outer = outer->Parent)
+            ++nesting;
+        if (nesting > kMaxBandNesting)
+            fail("полосы вложены слишком глубоко (более " + std::to_string(kMaxBandNesting) + " уровней)",
+                 b.get());
         bool known = false;
         for (const BandTypeName& t : kBandTypes) {
             if (type == t.name) {

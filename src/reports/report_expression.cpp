@@ -45,6 +45,14 @@ double number(const Variant& v, const std::string& text) {
     return v.AsDouble();
 }
 
+// A position or count argument as a whole number: far beyond any text's length
+// it is clamped (a cast would be undefined), NaN counts as 0.
+long long wholeCount(double x) {
+    if (std::isnan(x))
+        return 0;
+    return static_cast<long long>(std::clamp(x, -1e15, 1e15));
+}
+
 bool isWhole(const Variant& v) {
     return v.Type() == VariantType::Integer || v.Type() == VariantType::Byte;
 }
@@ -221,8 +229,8 @@ private:
         if (name == "COPY") {
             arity(node, 3);
             const std::vector<std::string> chars = characters(textArg(node, 0));
-            long long index = static_cast<long long>(number(eval(*node.operands[1]), text_));
-            long long count = static_cast<long long>(number(eval(*node.operands[2]), text_));
+            long long index = wholeCount(number(eval(*node.operands[1]), text_));
+            long long count = wholeCount(number(eval(*node.operands[2]), text_));
             if (index < 1)
                 index = 1;
             std::string result;

@@ -110,6 +110,49 @@ TEST(Expression, DeepNestingIsAnErrorNotACrash) {
     EXPECT_EQ(1, EvaluateExpression(std::string(50, '(') + "1" + std::string(50, ')'), {}));
 }
 
+// n copies of the term joined by the operator.
+std::string chain(const std::string& term, const std::string& op, int n) {
+    std::string text = term;
+    for (int i = 1; i < n; ++i)
+        text += op + term;
+    return text;
+}
+
+TEST(Expression, LongOperatorChainIsAnErrorNotACrash) {
+    struct Case {
+        const char* name;
+        std::string text;
+        ExpressionSyntax syntax;
+    };
+    const Case cases[] = {
+        {"sum", chain("1", "+", 40000), ExpressionSyntax::Arithmetic},
+        {"difference and product", chain("2*FB", "-", 40000), ExpressionSyntax::Arithmetic},
+        {"quotient", chain("1", "/", 40000), ExpressionSyntax::Arithmetic},
+        {"negations in a product", chain("-1", "*-", 40000), ExpressionSyntax::Arithmetic},
+        {"chain inside brackets", "(" + chain("1", "+", 40000) + ")*2", ExpressionSyntax::Arithmetic},
+        {"chain as an argument", "MAX(1, " + chain("1", "+", 40000) + ")", ExpressionSyntax::Arithmetic},
+        {"joined texts", chain("'a'", "+", 40000), ExpressionSyntax::Report},
+        {"conditions", chain("1=1", " and ", 40000), ExpressionSyntax::Report},
+        {"alternatives", chain("x", " or ", 40000), ExpressionSyntax::Report},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            Expression::Parse(c.text, c.syntax);
+            FAIL() << "no error";
+        } catch (const KvfError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(std::string::npos,
+                      message.find("выражение слишком длинное: более 1000 операций в одной цепочке"))
+                << message.substr(0, 400);
+            EXPECT_LT(message.size(), 500u) << "the message quotes only the start of the text";
+        }
+    }
+    // The longest chain allowed is still a formula.
+    EXPECT_EQ(kMaxExpressionHeight, EvaluateExpression(chain("1", "+", kMaxExpressionHeight), {}));
+    EXPECT_THROW(Expression::Parse(chain("1", "+", kMaxExpressionHeight + 1)), KvfError);
+}
+
 TEST(Expression, NoScopeMeansEveryNameIsUnknown) {
     EXPECT_THROW(EvaluateExpression("a", {}), KvfError);
     EXPECT_THROW(EvaluateExpression("f(1)", {}), KvfError);

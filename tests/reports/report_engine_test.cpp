@@ -313,6 +313,54 @@ TEST_F(ReportEngineTest, ErrorsNameTemplateBandAndView) {
     }
 }
 
+TEST_F(ReportEngineTest, HostileTemplatesAreRefusedNamingTheTemplate) {
+    std::string sum = "1";
+    for (int i = 1; i < 40000; ++i)
+        sum += "+1";
+    std::string nested;
+    for (int i = 0; i < 20000; ++i)
+        nested += "<band type=\"MasterData\" source=\"rows\" height=\"5\">";
+    for (int i = 0; i < 20000; ++i)
+        nested += "</band>";
+    struct Case {
+        const char* name;
+        std::string xml;
+        std::vector<std::string> parts; // each must be in the message
+    };
+    const Case cases[] = {
+        {"operator chain in a text",
+         report("<band type=\"ReportTitle\" name=\"Title1\">" + text("[" + sum + "]", "name=\"Memo1\"") +
+                "</band>"),
+         {"Ошибка в шаблоне отчета \"test.kfr\"", "Title1", "Memo1", "выражение слишком длинное"}},
+        {"operator chain in a group condition",
+         report("<band type=\"MasterData\" source=\"rows\"><band type=\"GroupHeader\" name=\"G1\" "
+                "condition=\"" +
+                sum + "\"/></band>"),
+         {"test.kfr", "G1", "выражение слишком длинное"}},
+        {"view far beyond any page",
+         report(
+             "<band type=\"ReportTitle\" name=\"Title2\"><text name=\"Memo2\" top=\"1e300\">x</text></band>"),
+         {"test.kfr", "Title2", "Memo2", "атрибут top вне пределов от -10000 до 10000: \"1e300\""}},
+        {"band higher than int counts",
+         report("<band type=\"ReportTitle\" name=\"Title3\" height=\"600000\"/>"),
+         {"test.kfr", "Title3", "атрибут height вне пределов"}},
+        {"bands nested 20000 deep",
+         report(nested),
+         {"Ошибка в шаблоне отчета \"test.kfr\"", "полосы вложены слишком глубоко (более 32 уровней)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            r.LoadFromText(c.xml, "test.kfr");
+            ADD_FAILURE() << "no error";
+        } catch (const KvfError& e) {
+            for (const std::string& part : c.parts)
+                EXPECT_NE(std::string::npos, std::string(e.what()).find(part)) << e.what();
+        }
+    }
+    EXPECT_THROW(r.Calc(sum), KvfError);
+}
+
 TEST_F(ReportEngineTest, SketchViewShowsThePlaceholderWithoutAnObject) {
     rows.rows = {row("A", "1")};
     const TPreparedReport prepared = Prepare(report("<band type=\"ReportTitle\" height=\"50\"><KVFImage "
