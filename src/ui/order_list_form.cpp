@@ -127,6 +127,7 @@ TOrderListForm::TOrderListForm(TAppContext& ctx, TMainForm& main, QWidget* paren
     addItem(orderListMenu_, "MoveToArchiveItem", "Перенести в архив",
             &TOrderListForm::MoveToArchiveItemClick);
     addItem(orderListMenu_, "RefreshLinkItem", "Обновить данные", &TOrderListForm::RefreshLinkItemClick);
+    addItem(orderListMenu_, "CheckRegistryItem", "Проверить реестр", &TOrderListForm::CheckRegistryItemClick);
     orderListMenu_->addSeparator();
     addItem(orderListMenu_, "ClearOrderListItem", "Очистить реестр",
             &TOrderListForm::ClearOrderListItemClick);
@@ -330,6 +331,25 @@ void TOrderListForm::RefreshLinkItemClick() {
         BusyCursor busy(ctx_.prompter);
         RefreshRegistryRow(table_.GetDatabase(), currentNo(), ctx_.Paths.OrdersDir, ctx_.prompter);
         RefreshTable();
+    }
+    UpdateState();
+}
+
+void TOrderListForm::CheckRegistryItemClick() {
+    if (!TableOpen())
+        return;
+    {
+        BusyCursor busy(ctx_.prompter);
+        SetTableControlsEnabled(false);
+        try {
+            const std::vector<RegistryMismatch> found =
+                CheckRegistryFiles(table_.GetDatabase(), ctx_.Paths.OrdersDir);
+            ResolveRegistryMismatches(table_.GetDatabase(), ctx_.Paths.OrdersDir, found, ctx_.prompter);
+        } catch (const std::exception& e) {
+            ctx_.prompter.ErrorDetail("Ошибка проверки реестра", e.what());
+        }
+        RefreshTable();
+        SetTableControlsEnabled(true);
     }
     UpdateState();
 }
