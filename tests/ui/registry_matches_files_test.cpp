@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -49,6 +50,21 @@ protected:
             dialog->selectFile(QString::fromStdString(name));
             static_cast<QDialog*>(dialog)->accept();
         });
+    }
+
+    // Clicks `button` of the next message box that comes up (from inside another dialog's event loop too).
+    static void answerMessageBox(QMessageBox::StandardButton button) {
+        auto timer = std::make_shared<QTimer>();
+        timer->setInterval(5);
+        QObject::connect(timer.get(), &QTimer::timeout, [timer, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) {
+                return;
+            }
+            timer->stop();
+            box->button(button)->click();
+        });
+        timer->start();
     }
 
     void closeWithoutSaving(TOrderForm* form) {
@@ -132,11 +148,7 @@ TEST_F(RegistryMatchesFilesOrderWindow, ARenamedFileTakesItsRowsAlong) {
     prompter.confirmAnswers = {true, true};
     // The proposed name is taken: the file dialog asks too before our own question.
     WhenModalShown([](QWidget* dialog) {
-        WhenModalShown([](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            ASSERT_NE(nullptr, box);
-            box->button(QMessageBox::Yes)->click();
-        });
+        answerMessageBox(QMessageBox::Yes);
         static_cast<QDialog*>(dialog)->accept();
     });
     ASSERT_TRUE(main->SaveChild(*form));
