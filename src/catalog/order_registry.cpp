@@ -457,11 +457,18 @@ bool MoveOrderFileToFolder(const std::string& file, const std::string& folder, P
     return false;
 }
 
-bool SetRegistryDetails(Database& db, const std::string& no, const std::string& orderFile,
-                        const std::string& note, Prompter& prompter) {
+bool SetRegistryDetails(Database& db, const std::string& ordersFolder, const std::string& no,
+                        const std::string& orderFile, const std::string& note, Prompter& prompter) {
     ShareRegistryDatabase(db);
     try {
         Database::Transaction tx(db);
+        for (int64_t id : FindRowsNamingFile(db, ordersFolder, orderFile)) {
+            const std::string otherNo = fileAndNumberOf(db, id).second;
+            if (otherNo != no) {
+                prompter.Error("Файл " + orderFile + " уже указан в записи реестра № " + otherNo + ".");
+                return false;
+            }
+        }
         Statement st(db, "UPDATE \"OrderLst\" SET \"OrderFile\" = ?1, \"Note\" = ?2 WHERE \"No\" = ?3");
         st.Bind(1, Value{orderFile});
         st.Bind(2, Value{note});

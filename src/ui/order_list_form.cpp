@@ -515,8 +515,10 @@ void TOrderListForm::postDetails() {
     const std::string note = noteText(*memo_);
     if (file == table_.AsString("OrderFile") && note == table_.AsString("Note"))
         return;
-    if (SetRegistryDetails(table_.GetDatabase(), no, file, note, ctx_.prompter))
+    if (SetRegistryDetails(table_.GetDatabase(), ctx_.Paths.OrdersDir, no, file, note, ctx_.prompter))
         RefreshTable();
+    else
+        orderFileEdit_->setText(qs(table_.AsString("OrderFile")));
 }
 
 void TOrderListForm::Navigate(NavigateButton button) {

@@ -166,6 +166,20 @@ TEST_F(RegistryMatchesFilesCatalog, RowsFollowARenamedFile) {
     EXPECT_EQ((std::vector<std::string>{"A-1 a " + WholeStored("b.kfo370"), "C-1 c %C.KFO370"}), Records());
 }
 
+TEST_F(RegistryMatchesFilesCatalog, TheDetailsPageCannotNameAnotherRowsFile) {
+    Rows("('A-1', 'a', '%A.KFO370'), ('B-1', 'b', '%B.KFO370')");
+    EXPECT_FALSE(
+        SetRegistryDetails(dm_.DB_Registry, Orders(), "B-1", WholeStored("a.kfo370"), "note", prompter_));
+    EXPECT_EQ(
+        std::vector<std::string>{"Файл " + WholeStored("a.kfo370") + " уже указан в записи реестра № A-1."},
+        prompter_.Texts(MessageKind::Error));
+    EXPECT_EQ((std::vector<std::string>{"A-1 a %A.KFO370", "B-1 b %B.KFO370"}), Records());
+    // Its own file, or a file no row names, is taken.
+    EXPECT_TRUE(SetRegistryDetails(dm_.DB_Registry, Orders(), "A-1", WholeStored("a.kfo370"), "", prompter_));
+    EXPECT_TRUE(SetRegistryDetails(dm_.DB_Registry, Orders(), "B-1", "%C.KFO370", "", prompter_));
+    EXPECT_EQ((std::vector<std::string>{"A-1 a " + WholeStored("a.kfo370"), "B-1 b %C.KFO370"}), Records());
+}
+
 TEST_F(RegistryMatchesFilesCatalog, TheCheckFindsRowsThatDoNotDescribeTheirFile) {
     test::WriteTestOrder(File("good.kfo370"), "G-1");
     test::WriteTestOrder(File("other.kfo370"), "O-2", "Файлов");
