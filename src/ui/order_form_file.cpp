@@ -217,8 +217,9 @@ void TOrderForm::Register(bool ask) {
         }
         return;
     }
-    // The registry lists saved files: what the file does not hold yet is saved first.
-    if (ask && (isNew_ || unsaved_) && !order_->OrderNo.empty()) {
+    // The registry lists saved files: changes, or a file gone meanwhile, are saved first.
+    const bool saved = !isNew_ && !unsaved_ && fs::is_regular_file(fileName_);
+    if (ask && !saved && !order_->OrderNo.empty()) {
         if (!ctx_.prompter.Confirm("Заказ не сохранен. Сохранить его перед регистрацией?") ||
             !main_.SaveChild(*this)) {
             return;
