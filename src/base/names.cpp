@@ -1,5 +1,7 @@
 #include "base/names.h"
 
+#include "base/text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -14,6 +16,13 @@ std::string SanitizeFileName(std::string_view name, char c) {
         if (forbidden.find(ch) != std::string_view::npos)
             ch = c;
     return out;
+}
+
+std::string WithExtension(std::string_view path, std::string_view extension) {
+    const std::string suffix = "." + std::string(extension);
+    if (path.size() > suffix.size() && SameText(path.substr(path.size() - suffix.size()), suffix))
+        return std::string(path);
+    return std::string(path) + (path.ends_with('.') ? suffix.substr(1) : suffix);
 }
 
 std::string UniqueName(int n) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace kvf {
 
@@ -59,19 +60,29 @@ std::string AlreadyRegisteredMessage(const std::string& orderNo, double regDate)
            "!\r\nУкажите другой номер заказа.";
 }
 
-void RegisterOrder(Table& orderList, const TkvfOrder& order, const std::string& savedNo,
-                   const std::string& orderFile) {
+std::optional<std::string> RegisterOrder(Table& orderList, const TkvfOrder& order, const std::string& savedNo,
+                                         const std::string& ordersDir, const std::string& orderFile) {
     if (order.OrderNo.empty()) {
         throw KvfError("Заказ не имеет номера!\r\nДля учета заказа необходимо наличие номера.");
     }
     Database& db = orderList.GetDatabase();
     ShareRegistryDatabase(db);
+    std::optional<std::string> previousNo;
     {
-        // The record is chosen and written in one transaction: a number another
-        // program registered a moment ago is found, never registered twice.
+        // The row is chosen and written in one transaction: a number or a file
+        // another program registered a moment ago is found, never registered twice.
         Database::Transaction tx(db);
+        const std::vector<int64_t> naming = FindRowsNamingFile(db, ordersDir, orderFile);
         std::optional<int64_t> row;
-        if (!savedNo.empty() && !SameText(savedNo, order.OrderNo)) {
+        if (!naming.empty()) {
+            row = naming.front();
+            Statement st(db, "SELECT \"No\" FROM \"OrderLst\" WHERE rowid = ?1");
+            st.Bind(1, Value{*row});
+            st.Step();
+            const Value no = st.Column(0);
+            previousNo = IsBlank(no) ? std::string() : ValueAsString(FieldDef{}, no);
+        }
+        if (!row && !savedNo.empty() && !SameText(savedNo, order.OrderNo)) {
             row = FindRegistryRowId(db, savedNo);
         }
         if (!row) {
@@ -80,6 +91,26 @@ void RegisterOrder(Table& orderList, const TkvfOrder& order, const std::string& 
         RegistryRow values = RegistryRowOf(order, order.TotalWithNDS());
         values.OrderFile = orderFile;
         WriteRegistryRow(db, values, row);
+        for (int64_t other : naming) {
+            if (other != *row) {
+                Statement st(db, "DELETE FROM \"OrderLst\" WHERE rowid = ?1");
+                st.Bind(1, Value{other});
+                st.Step();
+            }
+        }
+        tx.Commit();
+    }
+    reloadKeepingPlace(orderList);
+    return previousNo;
+}
+
+void MoveRegisteredFile(Table& orderList, const std::string& ordersDir, const std::string& from,
+                        const std::string& to) {
+    Database& db = orderList.GetDatabase();
+    ShareRegistryDatabase(db);
+    {
+        Database::Transaction tx(db);
+        MoveRegistryFileRows(db, ordersDir, from, to);
         tx.Commit();
     }
     reloadKeepingPlace(orderList);

@@ -24,14 +24,21 @@ std::string AlreadyRegisteredMessage(const std::string& orderNo, double regDate)
 // below the orders folder, or the whole path, upper case with "\" separators.
 std::string OrderFileReference(const std::string& ordersDir, const std::string& file);
 
-// Writes the order's registry record. The record written is, in this order:
-// the one numbered `savedNo` when that is not empty and differs from the
-// order's number (ignoring case), so a renumbered order keeps its record; the
-// one numbered as the order; a new one. Its cost is the order's total with VAT,
-// as every registry write has it. `orderFile` is the stored reference of
-// the order file. Raises KvfError "Заказ не имеет номера!..." for an order
-// without a number, and the table's errors.
-void RegisterOrder(Table& orderList, const TkvfOrder& order, const std::string& savedNo,
-                   const std::string& orderFile);
+// Writes the registry row of the order saved in `orderFile` (its stored
+// reference). The row written is, in this order: the one naming the file; the
+// one numbered `savedNo` when that is not empty and differs from the order's
+// number (ignoring case), so a renumbered order keeps its row; the one
+// numbered as the order; a new one. Its cost is the order's total with VAT, as
+// every registry write has it. Any other row naming the file goes, so the file
+// keeps one row. The number the row had when it named the file already;
+// nothing when it did not. Raises KvfError "Заказ не имеет номера!..." for an
+// order without a number, and the table's errors.
+std::optional<std::string> RegisterOrder(Table& orderList, const TkvfOrder& order, const std::string& savedNo,
+                                         const std::string& ordersDir, const std::string& orderFile);
+
+// The order file `from` was renamed to `to` (stored references): the rows
+// naming it follow, and the rows of a file it replaced go. Raises the table's errors.
+void MoveRegisteredFile(Table& orderList, const std::string& ordersDir, const std::string& from,
+                        const std::string& to);
 
 } // namespace kvf

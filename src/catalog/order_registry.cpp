@@ -4,6 +4,7 @@
 #include "base/hidden_folder.h"
 #include "base/names.h"
 #include "base/prompter.h"
+#include "base/silent_prompter.h"
 #include "base/stored_path.h"
 #include "base/text.h"
 #include "catalog/database.h"
@@ -67,6 +68,46 @@ std::optional<std::string> storedFileOf(Database& db, const std::string& no) {
     if (!st.Step())
         return std::nullopt;
     return text(st.Column(0));
+}
+
+// Inside the caller's transaction: removes the rows `rowIds`.
+void deleteRows(Database& db, const std::vector<int64_t>& rowIds) {
+    for (int64_t id : rowIds) {
+        Statement st(db, "DELETE FROM \"OrderLst\" WHERE rowid = ?1");
+        st.Bind(1, Value{id});
+        st.Step();
+    }
+}
+
+// The stored file and number of the row `rowId`.
+std::pair<std::string, std::string> fileAndNumberOf(Database& db, int64_t rowId) {
+    Statement st(db, "SELECT \"OrderFile\", \"No\" FROM \"OrderLst\" WHERE rowid = ?1");
+    st.Bind(1, Value{rowId});
+    if (!st.Step())
+        return {};
+    return {text(st.Column(0)), text(st.Column(1))};
+}
+
+// Every row's rowid, number and stored file, in stored order.
+struct RowRef {
+    int64_t RowId;
+    std::string No;
+    std::string OrderFile;
+};
+
+std::vector<RowRef> rowRefs(Database& db) {
+    std::vector<RowRef> rows;
+    Statement st(db, "SELECT rowid, \"No\", \"OrderFile\" FROM \"OrderLst\" ORDER BY rowid");
+    while (st.Step())
+        rows.push_back({st.ColumnInt(0), text(st.Column(1)), text(st.Column(2))});
+    return rows;
+}
+
+// The stored form expanded against the orders folder, for comparing: upper case, "/" separators.
+std::string comparableFile(const std::string& ordersFolder, const std::string& stored) {
+    std::string path = ExpandRelativePath(windowsForm(ordersFolder), stored);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return fs::path(path).lexically_normal().string();
 }
 
 // Moves `from` to `to` unless `to` exists. EEXIST when it does.
@@ -157,6 +198,43 @@ void WriteRegistryRow(Database& db, const RegistryRow& row, std::optional<int64_
     st.Step();
 }
 
+bool SameStoredOrderFile(const std::string& ordersFolder, const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty())
+        return false;
+    return comparableFile(ordersFolder, a) == comparableFile(ordersFolder, b);
+}
+
+std::vector<int64_t> FindRowsNamingFile(Database& db, const std::string& ordersFolder,
+                                        const std::string& stored) {
+    std::vector<int64_t> ids;
+    for (const RowRef& row : rowRefs(db))
+        if (SameStoredOrderFile(ordersFolder, row.OrderFile, stored))
+            ids.push_back(row.RowId);
+    return ids;
+}
+
+int MoveRegistryFileRows(Database& db, const std::string& ordersFolder, const std::string& from,
+                         const std::string& to) {
+    if (SameStoredOrderFile(ordersFolder, from, to))
+        return 0;
+    const std::vector<int64_t> moving = FindRowsNamingFile(db, ordersFolder, from);
+    if (moving.empty())
+        return 0;
+    deleteRows(db, FindRowsNamingFile(db, ordersFolder, to));
+    for (int64_t id : moving) {
+        Statement st(db, "UPDATE \"OrderLst\" SET \"OrderFile\" = ?1 WHERE rowid = ?2");
+        st.Bind(1, Value{to});
+        st.Bind(2, Value{id});
+        st.Step();
+    }
+    return static_cast<int>(moving.size());
+}
+
+std::string RowUpdatedMessage(const std::string& path, const std::string& previousNo) {
+    return "Файл заказа " + path + " уже записан в реестре (заказ № " + previousNo +
+           ").\r\nЗапись обновлена по файлу.";
+}
+
 std::vector<RegistryRow> ReadRegistryRows(Database& db) {
     Table table("T_OrderList", db, "OrderLst");
     table.Open();
@@ -198,17 +276,34 @@ RegisterResult RegisterOrderFiles(Database& db, const std::vector<std::string>& 
         }
         try {
             Database::Transaction tx(db);
-            if (FindRegistryRowId(db, order.OrderNo)) {
+            RegistryRow row = RegistryRowOf(order, order.TotalWithNDS());
+            row.OrderFile = StoredOrderFile(ordersFolder, file);
+            const std::vector<int64_t> naming = FindRowsNamingFile(db, ordersFolder, row.OrderFile);
+            const std::optional<int64_t> target =
+                naming.empty() ? std::nullopt : std::optional(naming.front());
+            // The number may belong to no other row than the ones naming the file.
+            const std::vector<RowRef> rows = rowRefs(db);
+            const bool numberTaken = std::any_of(rows.begin(), rows.end(), [&](const RowRef& r) {
+                return SameText(r.No, order.OrderNo) &&
+                       std::find(naming.begin(), naming.end(), r.RowId) == naming.end();
+            });
+            if (numberTaken) {
                 prompter.Error("Загружаемый заказ № " + order.OrderNo +
                                " уже существует\r\nв реестре заказов, Вы можете только\r\nобновить данные!");
                 ++result.Refused;
                 continue;
             }
-            RegistryRow row = RegistryRowOf(order, order.TotalWithNDS());
-            row.OrderFile = StoredOrderFile(ordersFolder, file);
-            WriteRegistryRow(db, row, std::nullopt);
+            const std::string previousNo = target ? fileAndNumberOf(db, *target).second : std::string();
+            WriteRegistryRow(db, row, target);
+            if (target)
+                deleteRows(db, std::vector<int64_t>(naming.begin() + 1, naming.end()));
             tx.Commit();
-            ++result.Added;
+            if (target) {
+                ++result.Updated;
+                prompter.Information(RowUpdatedMessage(file, previousNo));
+            } else {
+                ++result.Added;
+            }
         } catch (const std::exception& e) {
             ++result.Refused;
             if (!prompter.ContinueOrAbort("Ошибка добавления заказа в реестр!\r\n(" + std::string(e.what()) +
@@ -269,17 +364,37 @@ bool RefreshRegistryRow(Database& db, const std::string& no, const std::string& 
 int RemoveRegistryRows(Database& db, const std::vector<std::string>& numbers, RemovalKind kind,
                        bool moveFiles, const RegistryFolders& folders, Prompter& prompter) {
     ShareRegistryDatabase(db);
+    const bool archive = kind == RemovalKind::Archive;
+    const bool filesMove = archive || moveFiles;
     std::vector<std::string> files;
+    std::vector<std::string> alongNumbers;
     int deleted = 0;
     try {
         Database::Transaction tx(db);
+        std::vector<std::string> stored;
         for (const std::string& no : numbers) {
-            if (std::optional<std::string> stored = storedFileOf(db, no)) {
+            if (std::optional<std::string> file = storedFileOf(db, no)) {
                 Statement st(db, "DELETE FROM \"OrderLst\" WHERE \"No\" = ?1");
                 st.Bind(1, Value{no});
                 st.Step();
-                files.push_back(OrderFileOnDisk(folders.Orders, *stored));
                 ++deleted;
+                const bool seen = std::any_of(stored.begin(), stored.end(), [&](const std::string& s) {
+                    return SameStoredOrderFile(folders.Orders, s, *file);
+                });
+                if (!seen) {
+                    stored.push_back(*file);
+                    files.push_back(OrderFileOnDisk(folders.Orders, *file));
+                }
+            }
+        }
+        // A file that leaves the orders folder leaves the registry with every row naming it.
+        if (filesMove) {
+            for (const std::string& file : stored) {
+                for (int64_t id : FindRowsNamingFile(db, folders.Orders, file)) {
+                    alongNumbers.push_back(fileAndNumberOf(db, id).second);
+                    deleteRows(db, {id});
+                    ++deleted;
+                }
             }
         }
         tx.Commit();
@@ -287,8 +402,14 @@ int RemoveRegistryRows(Database& db, const std::vector<std::string>& numbers, Re
         prompter.Error("Ошибка удаления из реестра!\r\n(" + std::string(e.what()) + ")");
         return 0;
     }
-    const bool archive = kind == RemovalKind::Archive;
-    if (!archive && !moveFiles)
+    if (!alongNumbers.empty()) {
+        std::string list;
+        for (const std::string& no : alongNumbers)
+            list += (list.empty() ? "" : ", ") + no;
+        prompter.Information("Файлы заказов были указаны также в записях реестра № " + list +
+                             ".\r\nЭти записи удалены из реестра вместе с файлами.");
+    }
+    if (!filesMove)
         return deleted;
     for (const std::string& file : files) {
         if (!fs::is_regular_file(file)) {
@@ -336,11 +457,18 @@ bool MoveOrderFileToFolder(const std::string& file, const std::string& folder, P
     return false;
 }
 
-bool SetRegistryDetails(Database& db, const std::string& no, const std::string& orderFile,
-                        const std::string& note, Prompter& prompter) {
+bool SetRegistryDetails(Database& db, const std::string& ordersFolder, const std::string& no,
+                        const std::string& orderFile, const std::string& note, Prompter& prompter) {
     ShareRegistryDatabase(db);
     try {
         Database::Transaction tx(db);
+        for (int64_t id : FindRowsNamingFile(db, ordersFolder, orderFile)) {
+            const std::string otherNo = fileAndNumberOf(db, id).second;
+            if (otherNo != no) {
+                prompter.Error("Файл " + orderFile + " уже указан в записи реестра № " + otherNo + ".");
+                return false;
+            }
+        }
         Statement st(db, "UPDATE \"OrderLst\" SET \"OrderFile\" = ?1, \"Note\" = ?2 WHERE \"No\" = ?3");
         st.Bind(1, Value{orderFile});
         st.Bind(2, Value{note});
@@ -365,6 +493,106 @@ bool ClearRegistry(Database& db, Prompter& prompter) {
         return false;
     }
     return true;
+}
+
+std::vector<RegistryMismatch> CheckRegistryFiles(Database& db, const std::string& ordersFolder) {
+    ShareRegistryDatabase(db);
+    std::vector<RegistryMismatch> found;
+    Table table("T_OrderList", db, "OrderLst");
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next()) {
+        RegistryMismatch m;
+        m.RowId = table.RowId();
+        m.No = table.AsString("No");
+        m.OrderFile = table.AsString("OrderFile");
+        m.Path = OrderFileOnDisk(ordersFolder, m.OrderFile);
+        if (m.OrderFile.empty() || !fs::is_regular_file(m.Path)) {
+            m.Kind = RegistryMismatchKind::FileMissing;
+            found.push_back(std::move(m));
+            continue;
+        }
+        TkvfOrder order;
+        bool converted = false;
+        SilentPrompter silent;
+        if (!order.LoadFromFile(m.Path, converted, silent)) {
+            m.Kind = RegistryMismatchKind::Unreadable;
+            m.FileNo = silent.Errors.empty() ? std::string() : silent.Errors.front();
+            found.push_back(std::move(m));
+        } else if (order.OrderNo != m.No) {
+            m.Kind = RegistryMismatchKind::OtherNumber;
+            m.FileNo = order.OrderNo;
+            found.push_back(std::move(m));
+        }
+    }
+    return found;
+}
+
+std::string MismatchText(const RegistryMismatch& m) {
+    switch (m.Kind) {
+    case RegistryMismatchKind::FileMissing:
+        return "№ " + m.No + ": файл не найден: " + m.Path;
+    case RegistryMismatchKind::OtherNumber:
+        return "№ " + m.No + ": в файле " + m.Path + " записан заказ № " + m.FileNo;
+    case RegistryMismatchKind::Unreadable:
+        break;
+    }
+    return "№ " + m.No + ": файл " + m.Path + " не читается как заказ";
+}
+
+namespace {
+
+// Removes the row unless another program changed its number or file meanwhile.
+bool removeMismatchedRow(Database& db, const RegistryMismatch& m, Prompter& prompter) {
+    try {
+        Database::Transaction tx(db);
+        Statement st(db, "DELETE FROM \"OrderLst\" WHERE rowid = ?1 AND IFNULL(\"No\", '') = ?2 AND "
+                         "IFNULL(\"OrderFile\", '') = ?3");
+        st.Bind(1, Value{m.RowId});
+        st.Bind(2, Value{m.No});
+        st.Bind(3, Value{m.OrderFile});
+        st.Step();
+        tx.Commit();
+    } catch (const std::exception& e) {
+        prompter.Error("Ошибка удаления из реестра!\r\n(" + std::string(e.what()) + ")");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+MismatchResolution ResolveRegistryMismatches(Database& db, const std::string& ordersFolder,
+                                             const std::vector<RegistryMismatch>& found, Prompter& prompter) {
+    MismatchResolution result;
+    result.Found = static_cast<int>(found.size());
+    if (found.empty()) {
+        prompter.Information("Все записи реестра соответствуют файлам заказов.");
+        return result;
+    }
+    std::string list =
+        "Записи реестра, не соответствующие файлам заказов (" + std::to_string(found.size()) + "):";
+    for (const RegistryMismatch& m : found)
+        list += "\r\n" + MismatchText(m);
+    prompter.Information(list);
+    for (const RegistryMismatch& m : found) {
+        if (m.Kind == RegistryMismatchKind::OtherNumber) {
+            const int answer = prompter.TwoButton(
+                "Проверить реестр",
+                "В файле " + m.Path + "\r\nзаписан заказ № " + m.FileNo + ", а в реестре № " + m.No +
+                    ".\r\nОбновить запись по файлу или удалить ее из реестра?",
+                "Обновить", "Удалить");
+            if (answer == 1) {
+                const RegisterResult r = RegisterOrderFiles(db, {m.Path}, ordersFolder, prompter);
+                result.Refreshed += r.Updated + r.Added;
+            } else if (answer == 2 && removeMismatchedRow(db, m, prompter)) {
+                ++result.Removed;
+            }
+        } else if (prompter.Confirm(MismatchText(m) + ".\r\nУдалить запись из реестра?") &&
+                   removeMismatchedRow(db, m, prompter)) {
+            ++result.Removed;
+        }
+    }
+    return result;
 }
 
 bool FindRegistryRow(Table& table, RegistryFindField field, const std::string& text) {

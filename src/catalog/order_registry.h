@@ -8,6 +8,10 @@
 // every change is one SQLite transaction taken before anything is read for
 // it (the duplicate check and the insert cannot be split by another program),
 // and a file is moved under a name nobody holds, never over an existing file.
+//
+// The registry is the list of saved order files: a file is named by at most
+// one row. Registering a file some row names updates that row; a file moved
+// out of the orders folder takes every row naming it along.
 
 #include "base/money.h"
 
@@ -68,19 +72,37 @@ std::optional<int64_t> FindRegistryRowId(Database& db, const std::string& no);
 // over the row `rowId`, or appends it as a new row when there is none.
 void WriteRegistryRow(Database& db, const RegistryRow& row, std::optional<int64_t> rowId);
 
+// Whether two stored order files name one file: equal once expanded against
+// the orders folder (so "%A.KFO370" and the whole path of the same file match).
+bool SameStoredOrderFile(const std::string& ordersFolder, const std::string& a, const std::string& b);
+// Inside the caller's transaction: the rowids, in stored order, of the rows
+// whose order file is `stored`.
+std::vector<int64_t> FindRowsNamingFile(Database& db, const std::string& ordersFolder,
+                                        const std::string& stored);
+// Inside the caller's transaction: points every row naming `from` at `to`; the
+// rows that named `to` go, their file having been replaced. The number of rows
+// pointed at the new name.
+int MoveRegistryFileRows(Database& db, const std::string& ordersFolder, const std::string& from,
+                         const std::string& to);
+
+// "Файл заказа %s уже записан в реестре (заказ № %s).\r\nЗапись обновлена по файлу."
+std::string RowUpdatedMessage(const std::string& path, const std::string& previousNo);
+
 // Every row in the order of the number (the table's primary order).
 std::vector<RegistryRow> ReadRegistryRows(Database& db);
 
 struct RegisterResult {
     int Added = 0;
+    int Updated = 0; // files some row named already: that row took the file's data
     int Refused = 0;
     bool Aborted = false; // the user ended the registration, or a file could not be read
 };
 
-// Registers the order files in the given order. A file without an order number
-// or whose number is registered already (ignoring case) is refused with its
-// message; a failed insert asks whether to go on. A file that cannot be read
-// ends the registration (its load error shown).
+// Registers the order files in the given order. A file some row names already
+// updates that row, number included, and says so (other rows naming it go). A
+// file without an order number, or whose number another row has (ignoring
+// case), is refused with its message; a failed write asks whether to go on. A
+// file that cannot be read ends the registration (its load error shown).
 RegisterResult RegisterOrderFiles(Database& db, const std::vector<std::string>& files,
                                   const std::string& ordersFolder, Prompter& prompter);
 
@@ -96,8 +118,10 @@ enum class RemovalKind {
 };
 
 // Deletes the rows of these numbers in one transaction, then moves their order
-// files. A failed delete removes nothing and moves nothing ("Ошибка удаления из
-// реестра!"); a missing file is warned about. The number of rows deleted.
+// files. A file that moves takes every other row naming it along (the user is
+// told their numbers). A failed delete removes nothing and moves nothing
+// ("Ошибка удаления из реестра!"); a missing file is warned about. The number
+// of rows deleted.
 int RemoveRegistryRows(Database& db, const std::vector<std::string>& numbers, RemovalKind kind,
                        bool moveFiles, const RegistryFolders& folders, Prompter& prompter);
 
@@ -114,12 +138,50 @@ std::string MovedFileName(const std::string& file, const std::string& folder);
 bool MoveOrderFileToFolder(const std::string& file, const std::string& folder, Prompter& prompter);
 
 // Writes the two fields the user edits on the details page into the row of
-// number `no`. False, with "Ошибка обновления заказа в реестр!", on failure.
-bool SetRegistryDetails(Database& db, const std::string& no, const std::string& orderFile,
-                        const std::string& note, Prompter& prompter);
+// number `no`. False, with "Ошибка обновления заказа в реестр!", on failure,
+// and with "Файл %s уже указан в записи реестра № %s." when another row names
+// that file (the registry keeps one row per file).
+bool SetRegistryDetails(Database& db, const std::string& ordersFolder, const std::string& no,
+                        const std::string& orderFile, const std::string& note, Prompter& prompter);
 
 // Removes every row; the order files stay. False, with its message, on failure.
 bool ClearRegistry(Database& db, Prompter& prompter);
+
+// A row that does not describe its file.
+enum class RegistryMismatchKind {
+    FileMissing, // no file under the row's name
+    OtherNumber, // the file holds an order of another number
+    Unreadable,  // the file cannot be read as an order
+};
+
+struct RegistryMismatch {
+    int64_t RowId = 0;
+    std::string No;        // the row's
+    std::string OrderFile; // the row's, stored form
+    std::string Path;      // the file on disk
+    RegistryMismatchKind Kind = RegistryMismatchKind::FileMissing;
+    std::string FileNo; // OtherNumber: the file's number; Unreadable: why it cannot be read
+};
+
+// The rows, in the order of the number, whose file is missing, unreadable or
+// holds another number (compared exactly, as a refresh compares).
+std::vector<RegistryMismatch> CheckRegistryFiles(Database& db, const std::string& ordersFolder);
+// One line of the check's list for a row.
+std::string MismatchText(const RegistryMismatch& m);
+
+struct MismatchResolution {
+    int Found = 0;
+    int Refreshed = 0;
+    int Removed = 0;
+};
+
+// The check "Проверить реестр": lists the rows `found` by CheckRegistryFiles
+// (none found: says all is well), then offers each one: a row whose file holds another number is refreshed
+// from the file ("Обновить", the file registered again) or removed
+// ("Удалить"); a row whose file is missing or unreadable can be removed. The
+// files themselves are never touched.
+MismatchResolution ResolveRegistryMismatches(Database& db, const std::string& ordersFolder,
+                                             const std::vector<RegistryMismatch>& found, Prompter& prompter);
 
 // The registry grid's columns that choose what Find searches.
 enum class RegistryFindField { No, Customer, Object };

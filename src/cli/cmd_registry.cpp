@@ -2,8 +2,15 @@
 // operations the registry window runs.
 //   kvf registry list [--config NAME]
 //       one JSON object a line per row, in the order of the number
+//   kvf registry list --check [--yes] [--config NAME]
+//       one JSON object a line per row that does not describe its file
+//       ("Problem": "missing", "other-number" or "unreadable"); with --yes a
+//       row whose file holds another number is refreshed from the file and a
+//       row whose file is missing or unreadable removed. Exit status 1 when a
+//       row found stays as it was
 //   kvf registry add FILE... [--config NAME]
-//       registers order files; exit status 1 when any was refused
+//       registers order files; a file some row names already updates that row;
+//       exit status 1 when any was refused
 //   kvf registry refresh NO [--config NAME]
 //   kvf registry delete NO... [--yes] [--config NAME]
 //   kvf registry archive NO... [--yes] [--config NAME]
@@ -45,25 +52,65 @@ struct RegistryRun {
 
 } // namespace
 
+namespace {
+
+const char* problemName(RegistryMismatchKind kind) {
+    switch (kind) {
+    case RegistryMismatchKind::FileMissing:
+        return "missing";
+    case RegistryMismatchKind::OtherNumber:
+        return "other-number";
+    case RegistryMismatchKind::Unreadable:
+        break;
+    }
+    return "unreadable";
+}
+
+void printJson(std::ostream& out, const nlohmann::ordered_json& json) {
+    out << json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+}
+
+// The rows that do not describe their file, then the same offer the registry window makes.
+int checkRegistry(RegistryRun& r, std::ostream& out) {
+    const std::vector<RegistryMismatch> found = CheckRegistryFiles(r.db, r.run.paths.OrdersDir);
+    for (const RegistryMismatch& m : found) {
+        nlohmann::ordered_json json = {
+            {"No", m.No}, {"OrderFile", m.OrderFile}, {"File", m.Path}, {"Problem", problemName(m.Kind)}};
+        if (m.Kind == RegistryMismatchKind::OtherNumber)
+            json["FileNo"] = m.FileNo;
+        else if (m.Kind == RegistryMismatchKind::Unreadable)
+            json["Error"] = m.FileNo;
+        printJson(out, json);
+    }
+    const MismatchResolution done =
+        ResolveRegistryMismatches(r.db, r.run.paths.OrdersDir, found, r.run.prompter);
+    return done.Refreshed + done.Removed == done.Found ? 0 : 1;
+}
+
+} // namespace
+
 int RunRegistryList(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args(words, {});
+    const Args args(words, {"check", "yes"});
     if (!args.Positional().empty())
         throw UsageError{"kvf registry list takes no arguments"};
-    RegistryRun r(err, false);
+    if (args.Switch("yes") && !args.Switch("check"))
+        throw UsageError{"--yes goes with --check"};
+    RegistryRun r(err, args.Switch("yes"));
     if (!r.Start(args))
         return 1;
+    if (args.Switch("check"))
+        return checkRegistry(r, out);
     for (const RegistryRow& row : ReadRegistryRows(r.db)) {
-        nlohmann::ordered_json json = {{"No", row.No},
-                                       {"RegDate", row.RegDate},
-                                       {"Customer", row.Customer},
-                                       {"Object", row.Object},
-                                       {"Address", row.Address},
-                                       {"Phone", row.Phone},
-                                       {"Cost", row.Cost.Format4()},
-                                       {"Currency", row.Currency},
-                                       {"OrderFile", row.OrderFile},
-                                       {"Note", row.Note}};
-        out << json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+        printJson(out, {{"No", row.No},
+                        {"RegDate", row.RegDate},
+                        {"Customer", row.Customer},
+                        {"Object", row.Object},
+                        {"Address", row.Address},
+                        {"Phone", row.Phone},
+                        {"Cost", row.Cost.Format4()},
+                        {"Currency", row.Currency},
+                        {"OrderFile", row.OrderFile},
+                        {"Note", row.Note}});
     }
     return 0;
 }

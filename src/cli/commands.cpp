@@ -47,7 +47,8 @@ const std::vector<Command>& Commands() {
          RunSketch},
         {"demo", "kvf demo sweep [--catalog DIR]", RunDemo},
         {"registry",
-         "kvf registry list | add FILE... | refresh NO | delete NO... [--yes] | archive NO... [--yes] | "
+         "kvf registry list [--check [--yes]] | add FILE... | refresh NO | delete NO... [--yes] | archive "
+         "NO... [--yes] | "
          "clear --yes | compare --against NEW_DIR [--text] [--fail-on-change] (each [--config NAME])",
          RunRegistry},
         {"words", "kvf words AMOUNT --currency ID [--catalog DIR] [--config NAME]", RunWords},

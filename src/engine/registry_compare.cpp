@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/prompter.h"
+#include "base/silent_prompter.h"
 #include "base/stored_path.h"
 #include "catalog/catalog_lookups.h"
 #include "catalog/tdm.h"
@@ -18,29 +19,6 @@ struct RegistryRow {
     std::string No;
     std::string Customer;
     std::string OrderFile;
-};
-
-// The prompter of the thread that computes against the new catalog: it shows
-// nothing, answers every question No and takes the first row of a list, as
-// the command line does.
-class SilentPrompter : public Prompter {
-public:
-    void Warning(const std::string&) override {}
-    void Error(const std::string&) override {}
-    void Information(const std::string&) override {}
-    bool Confirm(const std::string&) override { return false; }
-    bool ContinueOrAbort(const std::string&) override { return false; }
-    int TwoButton(const std::string&, const std::string&, const std::string&, const std::string&) override {
-        return 0;
-    }
-    YesNoCancelAnswer YesNoCancel(const std::string&) override { return YesNoCancelAnswer::No; }
-    std::optional<std::string> InputText(const std::string&, const std::string&,
-                                         const std::string&) override {
-        return std::nullopt;
-    }
-    int ChooseRow(const ChoiceList& list) override { return list.Rows.empty() ? -1 : 0; }
-    void SetBusy(BusyKind) override {}
-    void RestoreCursor() override {}
 };
 
 std::vector<PositionOutcome> recalcAll(const EngineContext& ctx, TkvfOrder& order) {

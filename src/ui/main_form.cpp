@@ -13,6 +13,7 @@
 #include "ui/ftp_setup_dlg.h"
 #include "ui/last_currency_update.h"
 #include "ui/options_dlg.h"
+#include "ui/order_file_dialog.h"
 #include "ui/price_group_dlg.h"
 #include "ui/report_designer.h"
 
@@ -676,21 +677,14 @@ bool TMainForm::SaveChildAs(TChildWindow& child) {
     if (!order && child.Kind() != ChildKind::Selection) {
         return false;
     }
-    QFileDialog dialog(this, QString::fromUtf8(order ? "Сохранить заказ..." : "Сохранить выборку..."));
-    dialog.setObjectName("SaveOrderDlg");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QString::fromUtf8(order ? "Заказ (*.kfo370)" : "Выборка (*.kfs370)"),
-                           QString::fromUtf8("Все файлы (*.*)")});
-    dialog.setDefaultSuffix(order ? "kfo370" : "kfs370");
-    dialog.setDirectory(qs(order ? ctx_.Paths.OrdersDir : ctx_.Paths.SelectionDir));
-    dialog.selectFile(qs(child.IsNew() ? child.DefaultFileName() : child.FileName()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const std::string file = ChooseSaveFileName(this, order ? SavedFileKind::Order : SavedFileKind::Selection,
+                                                order ? ctx_.Paths.OrdersDir : ctx_.Paths.SelectionDir,
+                                                child.IsNew() ? child.DefaultFileName() : child.FileName());
+    if (file.empty()) {
         return false;
     }
     BusyCursor busy(ctx_.prompter);
-    return child.SaveToFile(dialog.selectedFiles().front().toStdString());
+    return child.SaveToFile(file);
 }
 
 void TMainForm::SaveAll() {

@@ -1,5 +1,7 @@
 #include "ui/order_file_dialog.h"
 
+#include "base/names.h"
+
 #include <QFileDialog>
 
 namespace kvf {
@@ -17,6 +19,25 @@ QStringList ChooseOrderFiles(QWidget* parent, const std::string& ordersFolder) {
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
+}
+
+std::string ChooseSaveFileName(QWidget* parent, SavedFileKind kind, const std::string& folder,
+                               const std::string& name) {
+    const bool order = kind == SavedFileKind::Order;
+    const char* extension = order ? "kfo370" : "kfs370";
+    QFileDialog dialog(parent, QString::fromUtf8(order ? "Сохранить заказ..." : "Сохранить выборку..."));
+    dialog.setObjectName("SaveOrderDlg");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QString::fromUtf8(order ? "Заказ (*.kfo370)" : "Выборка (*.kfs370)"),
+                           QString::fromUtf8("Все файлы (*.*)")});
+    dialog.setDefaultSuffix(extension);
+    dialog.setDirectory(QString::fromStdString(folder));
+    dialog.selectFile(QString::fromStdString(name));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return WithExtension(dialog.selectedFiles().front().toStdString(), extension);
 }
 
 } // namespace kvf

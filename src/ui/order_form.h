@@ -139,6 +139,8 @@ private:
     bool numberCheck();
     bool writeOrder(const std::string& path);
     void afterSave();
+    // The registry's rows follow the order file from its name `from` to fileName_.
+    void registryFollowsRename(const std::string& from);
     void writeLastOrderNo();
     bool registryAvailable() const;
     void exportOrder(ExportFormat format, const char* question);

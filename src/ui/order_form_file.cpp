@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "base/typed_stream.h"
 #include "catalog/order_registration.h"
+#include "catalog/order_registry.h"
 #include "catalog/tdm.h"
 #include "config/last_order_no.h"
 #include "config/paths.h"
@@ -15,9 +16,8 @@
 #include "model/order.h"
 #include "ui/app_context.h"
 #include "ui/main_form.h"
+#include "ui/order_file_dialog.h"
 #include "ui/order_prop_dlg.h"
-
-#include <QFileDialog>
 
 #include <filesystem>
 #include <system_error>
@@ -148,19 +148,10 @@ bool TOrderForm::savePlain() {
     std::string target = fileName_;
     if (renumbered &&
         ctx_.prompter.Confirm("Изменился номер заказа. Переименовать файл согласно нового номера?")) {
-        QFileDialog dialog(this, QString::fromUtf8("Сохранить заказ..."));
-        dialog.setObjectName("SaveOrderDlg");
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilters({QString::fromUtf8("Заказ (*.kfo370)"), QString::fromUtf8("Все файлы (*.*)")});
-        dialog.setDefaultSuffix("kfo370");
-        dialog.setDirectory(QString::fromStdString(ctx_.Paths.OrdersDir));
-        dialog.selectFile(QString::fromStdString(DefaultFileName()));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        target = ChooseSaveFileName(this, SavedFileKind::Order, ctx_.Paths.OrdersDir, DefaultFileName());
+        if (target.empty()) {
             return false;
         }
-        target = dialog.selectedFiles().front().toStdString();
     }
     if (!ctx_.Paths.OrdersDir.empty()) {
         target = ctx_.Paths.OrdersDir + "/" + namePart(target);
@@ -180,13 +171,28 @@ bool TOrderForm::savePlain() {
         if (error) {
             ctx_.prompter.Error("Ошибка переноса файла заказа согласно статуса!");
         } else {
+            const std::string from = fileName_;
             fileName_ = target;
+            registryFollowsRename(from);
         }
     }
     if (renumbered) {
         writeLastOrderNo();
     }
     return true;
+}
+
+void TOrderForm::registryFollowsRename(const std::string& from) {
+    if (!registryAvailable()) {
+        return;
+    }
+    try {
+        const std::string& orders = ctx_.Paths.OrdersDir;
+        MoveRegisteredFile(ctx_.Dm->T_OrderList, orders, OrderFileReference(orders, from),
+                           OrderFileReference(orders, fileName_));
+    } catch (const std::exception& e) {
+        ctx_.prompter.Error(e.what());
+    }
 }
 
 void TOrderForm::afterSave() {
@@ -211,9 +217,24 @@ void TOrderForm::Register(bool ask) {
         }
         return;
     }
+    // The registry lists saved files: changes, or a file gone meanwhile, are saved first.
+    const bool saved = !isNew_ && !unsaved_ && fs::is_regular_file(fileName_);
+    if (ask && !saved && !order_->OrderNo.empty()) {
+        if (!ctx_.prompter.Confirm("Заказ не сохранен. Сохранить его перед регистрацией?") ||
+            !main_.SaveChild(*this)) {
+            return;
+        }
+        if (ctx_.Setup.AutoReg) {
+            return; // the save has registered it
+        }
+    }
     try {
-        RegisterOrder(ctx_.Dm->T_OrderList, *order_, savedNo_,
-                      OrderFileReference(ctx_.Paths.OrdersDir, fileName_));
+        const std::optional<std::string> previousNo =
+            RegisterOrder(ctx_.Dm->T_OrderList, *order_, savedNo_, ctx_.Paths.OrdersDir,
+                          OrderFileReference(ctx_.Paths.OrdersDir, fileName_));
+        if (ask && previousNo) {
+            ctx_.prompter.Information(RowUpdatedMessage(fileName_, *previousNo));
+        }
     } catch (const std::exception& e) {
         ctx_.prompter.Error(e.what());
     }

@@ -128,6 +128,7 @@ TOrderListForm::TOrderListForm(TAppContext& ctx, TMainForm& main, QWidget* paren
     addItem(orderListMenu_, "MoveToArchiveItem", "Перенести в архив",
             &TOrderListForm::MoveToArchiveItemClick);
     addItem(orderListMenu_, "RefreshLinkItem", "Обновить данные", &TOrderListForm::RefreshLinkItemClick);
+    addItem(orderListMenu_, "CheckRegistryItem", "Проверить реестр", &TOrderListForm::CheckRegistryItemClick);
     orderListMenu_->addSeparator();
     addItem(orderListMenu_, "ClearOrderListItem", "Очистить реестр",
             &TOrderListForm::ClearOrderListItemClick);
@@ -335,6 +336,25 @@ void TOrderListForm::RefreshLinkItemClick() {
     UpdateState();
 }
 
+void TOrderListForm::CheckRegistryItemClick() {
+    if (!TableOpen())
+        return;
+    {
+        BusyCursor busy(ctx_.prompter);
+        SetTableControlsEnabled(false);
+        try {
+            const std::vector<RegistryMismatch> found =
+                CheckRegistryFiles(table_.GetDatabase(), ctx_.Paths.OrdersDir);
+            ResolveRegistryMismatches(table_.GetDatabase(), ctx_.Paths.OrdersDir, found, ctx_.prompter);
+        } catch (const std::exception& e) {
+            ctx_.prompter.ErrorDetail("Ошибка проверки реестра", e.what());
+        }
+        RefreshTable();
+        SetTableControlsEnabled(true);
+    }
+    UpdateState();
+}
+
 void TOrderListForm::DeleteOrders(bool confirm) {
     if (!TableOpen() || table_.IsEmpty() || (confirm && !ctx_.prompter.Confirm("Удалить заказ?")))
         return;
@@ -496,8 +516,10 @@ void TOrderListForm::postDetails() {
     const std::string note = noteText(*memo_);
     if (file == table_.AsString("OrderFile") && note == table_.AsString("Note"))
         return;
-    if (SetRegistryDetails(table_.GetDatabase(), no, file, note, ctx_.prompter))
+    if (SetRegistryDetails(table_.GetDatabase(), ctx_.Paths.OrdersDir, no, file, note, ctx_.prompter))
         RefreshTable();
+    else
+        orderFileEdit_->setText(qs(table_.AsString("OrderFile")));
 }
 
 void TOrderListForm::Navigate(NavigateButton button) {

@@ -58,6 +58,8 @@ public:
     // The open request: opens the current row's order in a new order window.
     void OpenRegOrder();
     void RefreshLinkItemClick();
+    // "Проверить реестр": the rows whose file is missing or holds another number, refreshed or removed.
+    void CheckRegistryItemClick();
     // The current row, or the marked rows, leave the registry; `confirm` asks "Удалить заказ?" first.
     void DeleteOrders(bool confirm);
     void MoveToArchiveItemClick();

@@ -22,7 +22,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -437,18 +436,8 @@ bool TOrderSelectionForm::SaveToFile(const std::string& fileName) {
 }
 
 std::string TOrderSelectionForm::chooseNewName() {
-    QFileDialog dialog(this, QString::fromUtf8("Сохранить выборку..."));
-    dialog.setObjectName("SaveOrderDlg");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QString::fromUtf8("Выборка (*.kfs370)"), QString::fromUtf8("Все файлы (*.*)")});
-    dialog.setDefaultSuffix("kfs370");
-    dialog.setDirectory(qs(ctx_.Paths.SelectionDir));
-    dialog.selectFile(qs(SanitizeFileName(selection_->SelNo, '_')));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front().toStdString();
+    return ChooseSaveFileName(this, SavedFileKind::Selection, ctx_.Paths.SelectionDir,
+                              SanitizeFileName(selection_->SelNo, '_'));
 }
 
 bool TOrderSelectionForm::Save(const std::string& file) {

@@ -27,6 +27,9 @@ protected:
         return rows;
     }
 
+    // An orders folder holding none of the rows' files.
+    std::string Orders() const { return (dir_ / "Orders").string(); }
+
     static std::unique_ptr<TkvfOrder> Order(const std::string& no, const std::string& customer) {
         auto order = std::make_unique<TkvfOrder>();
         order->OrderNo = no;
@@ -76,7 +79,7 @@ TEST_F(OrderRegistrationTest, ChoosesTheRecordToWrite) {
         SCOPED_TRACE(c.name);
         dm_.DB_Registry.Exec("DELETE FROM OrderLst");
         Rows("('A', 45000, 'a', '%A'), ('B', 45000, 'b', '%B')");
-        RegisterOrder(dm_.T_OrderList, *Order(c.no, "new"), c.savedNo, "%NEW");
+        RegisterOrder(dm_.T_OrderList, *Order(c.no, "new"), c.savedNo, Orders(), "%NEW");
         EXPECT_EQ(c.records, Records());
     }
 }
@@ -91,7 +94,7 @@ TEST_F(OrderRegistrationTest, AnOpenTableKeepsItsFilterAndRow) {
     table.Next();
     ASSERT_EQ("C", table.AsString("No"));
     EXPECT_TRUE(FindRegisteredOrder(table, "a").has_value());
-    RegisterOrder(table, *Order("A", "z"), "", "");
+    RegisterOrder(table, *Order("A", "z"), "", Orders(), "");
     EXPECT_TRUE(table.Active());
     EXPECT_TRUE(table.Filtered());
     EXPECT_EQ("Customer <> 'a'", table.Filter());
@@ -111,7 +114,7 @@ TEST_F(OrderRegistrationTest, ANumberAnotherProgramRegisteredMeanwhileIsUpdated)
         other.Exec("INSERT INTO OrderLst (No, RegDate, Customer, OrderFile) VALUES ('B', 45001, 'b', '%B')");
     }
     EXPECT_EQ(std::optional<double>(45001), FindRegisteredOrder(table, "b"));
-    RegisterOrder(table, *Order("b", "mine"), "", "%MINE");
+    RegisterOrder(table, *Order("b", "mine"), "", Orders(), "%MINE");
     EXPECT_EQ((std::vector<std::string>{"A a %A", "b mine %MINE"}), Records());
     EXPECT_EQ(2, table.RecordCount()) << "the open table shows the database's rows";
     table.Close();
@@ -119,7 +122,7 @@ TEST_F(OrderRegistrationTest, ANumberAnotherProgramRegisteredMeanwhileIsUpdated)
 
 TEST_F(OrderRegistrationTest, AnOrderWithoutANumberIsNotRegistered) {
     try {
-        RegisterOrder(dm_.T_OrderList, *Order("", "x"), "", "");
+        RegisterOrder(dm_.T_OrderList, *Order("", "x"), "", Orders(), "");
         FAIL() << "no error";
     } catch (const KvfError& e) {
         EXPECT_STREQ("Заказ не имеет номера!\r\nДля учета заказа необходимо наличие номера.", e.what());

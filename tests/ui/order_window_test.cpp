@@ -335,10 +335,12 @@ TEST_F(OrderWindowTest, RegisteringAsksFirst) {
     EXPECT_TRUE(registryRows().empty());
     prompter.confirmAnswers.push_back(true);
     form->Item("RegistrateItem")->trigger();
-    // A window never saved refers to its bare file name.
-    EXPECT_EQ(std::vector<std::string>{"Р-1|NEWORDER.KFO370"}, registryRows());
-    EXPECT_EQ(2u, messages(MessageKind::Confirmation).size());
-    EXPECT_EQ("Зарегистрировать заказ / обновить данные в реестре?", messages(MessageKind::Confirmation)[0]);
+    // A window never saved is registered only once it is saved; Cancel registers nothing.
+    EXPECT_TRUE(registryRows().empty());
+    EXPECT_EQ((std::vector<std::string>{"Зарегистрировать заказ / обновить данные в реестре?",
+                                        "Зарегистрировать заказ / обновить данные в реестре?",
+                                        "Заказ не сохранен. Сохранить его перед регистрацией?"}),
+              messages(MessageKind::Confirmation));
 
     form->Order().OrderNo.clear();
     prompter.confirmAnswers.push_back(true);
