@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
         return *status;
     }
     QApplication application(argc, argv);
+    // Ties the windows to the menu entry (and its icon) where the desktop asks.
+    QGuiApplication::setDesktopFileName("com.nordel.Korvena");
     kvf::QtPrompter prompter;
     kvf::TKorvenaChildFactory children;
     kvf::TKorvenaApp app(prompter, args, QCoreApplication::applicationDirPath().toStdString(), &children);
