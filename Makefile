@@ -5,7 +5,7 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test test-sanitize run bench fuzz format clean
+.PHONY: deps configure build test test-sanitize run bench fuzz format clean package install
 
 deps:
 	@bash scripts/install-deps.sh
@@ -18,6 +18,15 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The Debian package (build/korvena_<version>_<arch>.deb) and a plain
+# installation into PREFIX; DESTDIR stages it under another root.
+PREFIX ?= /usr/local
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The Qt-free libraries and their tests (every test but those of the windows,
 # the Qt canvas and kvf) once more with AddressSanitizer and

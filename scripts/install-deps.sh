@@ -9,6 +9,8 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils fonts-dejavu-core xvfb xauth poppler-utils python3-pyftpdlib
   clang-format locales
+  # the Debian package (dpkg-shlibdeps, file) and the checks of the installed files
+  dpkg-dev file desktop-file-utils appstream-util lintian shared-mime-info libglib2.0-bin
 )
 
 missing=()

@@ -1,4 +1,5 @@
 // korvena: the desktop program.
+#include "info_switches.h"
 #include "qt/qt_prompter.h"
 #include "ui/child_factory.h"
 #include "ui/korvena_app.h"
@@ -6,18 +7,37 @@
 
 #include <QApplication>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    kvf::QtPrompter prompter;
     std::vector<std::string> args(argv, argv + argc);
+    if (const std::optional<int> status = kvf::AnswerInfoSwitch(args, std::cout)) {
+        return *status;
+    }
+    QApplication application(argc, argv);
+    // Ties the windows to the menu entry (and its icon) where the desktop asks.
+    QGuiApplication::setDesktopFileName("com.nordel.Korvena");
+    kvf::QtPrompter prompter;
     kvf::TKorvenaChildFactory children;
     kvf::TKorvenaApp app(prompter, args, QCoreApplication::applicationDirPath().toStdString(), &children);
+    const bool startCheck = kvf::HasStartCheckSwitch(args);
+    if (startCheck) {
+        // Nobody is at the screen to choose: the default configuration.
+        app.ChooseConfigurationName = [](const std::vector<std::string>&, const std::string& initial) {
+            return initial;
+        };
+    }
     if (!app.Start()) {
         app.Finish();
         return 1;
+    }
+    if (startCheck) {
+        const bool shown = app.MainForm()->isVisible();
+        std::cout << app.MainForm()->windowTitle().toStdString() << std::endl;
+        app.Finish();
+        return shown ? 0 : 1;
     }
     prompter.SetParent(app.MainForm());
     return app.Run();
