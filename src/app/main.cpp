@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     kvf::TKorvenaChildFactory children;
     kvf::TKorvenaApp app(prompter, args, QCoreApplication::applicationDirPath().toStdString(), &children);
+    if (app.HandOverToRunningProgram()) {
+        return 0;
+    }
     if (!app.Start()) {
         app.Finish();
         return 1;
