@@ -3,6 +3,7 @@
 #include "base/text.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -24,7 +25,10 @@ TInstanceLink::TInstanceLink(QObject* parent) : QObject(parent), server_(new QLo
 TInstanceLink::~TInstanceLink() = default;
 
 QString TInstanceLink::ServerName(const std::string& registryFile, const std::string& configName) {
-    const std::string key = std::to_string(getuid()) + "\n" + registryFile + "\n" + AnsiUpperCase(configName);
+    // The registry file as an absolute path, so starts from any folder agree.
+    const std::string key = std::to_string(getuid()) + "\n" +
+                            QFileInfo(QString::fromStdString(registryFile)).absoluteFilePath().toStdString() +
+                            "\n" + AnsiUpperCase(configName);
     const QByteArray hash =
         QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256).toHex().left(24);
     return QString("korvena-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));

@@ -104,6 +104,14 @@ std::string TKorvenaApp::createFirstConfiguration() {
     }
 }
 
+QStringList TKorvenaApp::startFileList() const {
+    QStringList files;
+    for (const std::string& file : startFiles_) {
+        files << QString::fromStdString(file);
+    }
+    return files;
+}
+
 bool TKorvenaApp::HandOverToRunningProgram() {
     if (startFiles_.empty()) {
         return false;
@@ -114,11 +122,8 @@ bool TKorvenaApp::HandOverToRunningProgram() {
         if (config.empty()) {
             return false;
         }
-        QStringList files;
-        for (const std::string& file : startFiles_) {
-            files << QString::fromStdString(file);
-        }
-        return TInstanceLink::HandOver(TInstanceLink::ServerName(registry.FileName(), config), files);
+        return TInstanceLink::HandOver(TInstanceLink::ServerName(registry.FileName(), config),
+                                       startFileList());
     } catch (const std::exception&) {
         // An unreadable registry is reported by the start that follows.
         return false;
@@ -131,7 +136,8 @@ void TKorvenaApp::listenForOtherStarts() {
         if (mainForm_ == nullptr) {
             return;
         }
-        mainForm_->showNormal();
+        // Brought to the front as it was, maximised or not.
+        mainForm_->setWindowState(mainForm_->windowState() & ~Qt::WindowMinimized);
         mainForm_->raise();
         mainForm_->activateWindow();
         mainForm_->OpenFileList(files);
@@ -169,11 +175,7 @@ bool TKorvenaApp::Start() {
     if (mainForm_ != nullptr) {
         listenForOtherStarts();
         if (!startFiles_.empty()) {
-            QStringList files;
-            for (const std::string& file : startFiles_) {
-                files << QString::fromStdString(file);
-            }
-            mainForm_->OpenFileList(files);
+            mainForm_->OpenFileList(startFileList());
         }
     }
     return true;

@@ -9,6 +9,7 @@
 #include "ui/start_switches.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -79,6 +80,7 @@ private:
     std::string createFirstConfiguration();
     void createWindows();
     void listenForOtherStarts();
+    QStringList startFileList() const;
 
     Prompter& prompter_;
     std::vector<std::string> args_;
