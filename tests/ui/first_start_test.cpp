@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
@@ -261,6 +262,23 @@ TEST(OpenFilesTest, ASecondStartHandsItsFilesToTheFirstAndEnds) {
     first->Finish();
     EXPECT_FALSE(second.HandOverToRunningProgram());
     EXPECT_TRUE(secondPrompter.records.empty());
+}
+
+TEST(OpenFilesTest, TheProgramStartedWithAFileWhileOneRunsHandsItOverAndEnds) {
+    FilesInstallation files;
+    ScriptedPrompter prompter;
+    auto first = files.Start(prompter, {"korvena", "/nopresentation"});
+    ASSERT_TRUE(first->Start());
+    QProcess second;
+    second.start(KVF_KORVENA, {QString::fromStdString(files.selection)});
+    ASSERT_TRUE(second.waitForStarted());
+    TMainForm& main = *first->MainForm();
+    ASSERT_TRUE(waitFor([&] { return second.state() == QProcess::NotRunning; }))
+        << second.readAllStandardError().toStdString();
+    EXPECT_EQ(QProcess::NormalExit, second.exitStatus());
+    EXPECT_EQ(0, second.exitCode());
+    ASSERT_TRUE(waitFor([&] { return !childFiles(main, ChildKind::Selection).isEmpty(); }));
+    EXPECT_EQ(QStringList({QString::fromStdString(files.selection)}), childFiles(main, ChildKind::Selection));
 }
 
 TEST(OpenFilesTest, AnOrderFileDroppedOnTheMainWindowOpens) {
