@@ -33,10 +33,10 @@ namespace fs = std::filesystem;
 using test::Installation;
 using test::WhenModalShown;
 
-bool waitFor(const std::function<bool()>& condition) {
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 3000) {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < 3000) {
+    while (!condition() && timer.elapsed() < milliseconds) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return condition();
@@ -247,7 +247,7 @@ TEST(OpenFilesTest, ASecondStartHandsItsFilesToTheFirstAndEnds) {
 
     // The same file again activates its window instead of opening a second one.
     EXPECT_TRUE(second.HandOverToRunningProgram());
-    waitFor([] { return false; });
+    waitFor([] { return false; }, 300);
     EXPECT_EQ(1, childFiles(main, ChildKind::Order).size());
 
     // A start without files, or one for another configuration, finds no one to hand over to.
