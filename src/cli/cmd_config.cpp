@@ -23,7 +23,6 @@
 #include "config/registry.h"
 #include "config/setup.h"
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
