@@ -28,8 +28,6 @@
 
 namespace kvf::cli {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 std::string requiredOption(const Args& args, const char* name) {
