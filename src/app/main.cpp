@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
         app.ChooseConfigurationName = [](const std::vector<std::string>&, const std::string& initial) {
             return initial;
         };
+    } else if (app.HandOverToRunningProgram()) {
+        // The files given open in the program already running (a start check never hands over).
+        return 0;
     }
     if (!app.Start()) {
         app.Finish();

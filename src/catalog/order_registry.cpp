@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <optional>
 #include <sqlite3.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace kvf {
@@ -314,6 +315,23 @@ RegisterResult RegisterOrderFiles(Database& db, const std::vector<std::string>& 
         }
     }
     return result;
+}
+
+RegisterResult RegisterOrdersOfEmptyRegistry(Database& db, const std::string& ordersFolder,
+                                             Prompter& prompter) {
+    if (!ReadRegistryRows(db).empty()) {
+        return {};
+    }
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(ordersFolder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.size() > 7 && SameText(name.substr(name.size() - 7), ".kfo370")) {
+            files.push_back(entry.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return RegisterOrderFiles(db, files, ordersFolder, prompter);
 }
 
 bool RefreshRegistryRow(Database& db, const std::string& no, const std::string& ordersFolder,

@@ -106,6 +106,12 @@ struct RegisterResult {
 RegisterResult RegisterOrderFiles(Database& db, const std::vector<std::string>& files,
                                   const std::string& ordersFolder, Prompter& prompter);
 
+// A new installation's registry: when the database has no row yet, registers
+// the order files of `ordersFolder` (*.kfo370, in name order). Nothing when it
+// has rows already, so a second program doing the same adds nothing.
+RegisterResult RegisterOrdersOfEmptyRegistry(Database& db, const std::string& ordersFolder,
+                                             Prompter& prompter);
+
 // Copies the order's data into the row of number `no` from its file (not the
 // number, the file nor the note). False, with the message shown, when the file
 // is missing, cannot be read, carries another number or the row cannot be written.

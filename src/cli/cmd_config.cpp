@@ -18,27 +18,17 @@
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
 #include "cli/settings_run.h"
+#include "config/new_configuration.h"
 #include "config/paths.h"
 #include "config/registry.h"
 #include "config/setup.h"
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 namespace kvf::cli {
 
-namespace fs = std::filesystem;
-
 namespace {
-
-std::string absoluteFolder(const std::string& folder) {
-    std::string path = fs::absolute(fs::path(folder)).lexically_normal().string();
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return path;
-}
 
 std::string requiredOption(const Args& args, const char* name) {
     std::optional<std::string> value = args.Option(name);
@@ -54,29 +44,13 @@ int configAdd(const std::vector<std::string>& words, std::ostream& out) {
     if (name.empty() || name.find('\\') != std::string::npos) {
         throw UsageError{"a configuration name must not be empty nor contain \"\\\""};
     }
-    const std::string catalog = absoluteFolder(requiredOption(args, "catalog"));
-    const std::string server = absoluteFolder(requiredOption(args, "server"));
-    const std::string reports = absoluteFolder(requiredOption(args, "reports"));
     const std::optional<std::string> temp = args.Option("temp");
-
     Registry registry(Registry::DefaultFileName());
-    std::string stored = name;
-    for (const std::string& existing : ConfigurationNames(registry)) {
-        if (SameText(existing, name)) {
-            stored = existing;
-        }
-    }
-    registry.OpenKey(ConfigurationsKey + "\\" + stored, true);
-    registry.WriteString("KVFCatalogDir", catalog);
-    registry.WriteString("KVFServerName", server);
-    registry.WriteString("KVFReportDir", reports);
-    registry.WriteString("KVFTempDir", temp && !temp->empty() ? absoluteFolder(*temp) : std::string());
+    AddConfiguration(registry,
+                     {name, requiredOption(args, "catalog"), requiredOption(args, "server"),
+                      requiredOption(args, "reports"), temp.value_or(std::string()), args.Switch("default")});
     if (!temp || temp->empty()) {
         out << "KVFTempDir is empty: the temporary folders go into " << DefaultTempBase() << "\n";
-    }
-    if (args.Switch("default")) {
-        registry.OpenKey(ConfigurationsKey, true);
-        registry.WriteString("DefaultConfig", stored);
     }
     return 0;
 }

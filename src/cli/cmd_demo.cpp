@@ -464,10 +464,13 @@ private:
 } // namespace
 
 int RunDemo(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    if (!words.empty() && words[0] == "install") {
+        return RunDemoInstall(std::vector<std::string>(words.begin() + 1, words.end()), out, err);
+    }
     const Args args(words, {});
     const std::string& sub = args.At(0, "sweep");
     if (sub != "sweep" || args.Positional().size() != 1)
-        throw UsageError{"the only sub-command is sweep"};
+        throw UsageError{"sweep or install?"};
     SweepPrompter prompter(err);
     TDM dm;
     if (!OpenCatalogFolder(args.Option("catalog"), dm, prompter, err))

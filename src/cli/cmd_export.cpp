@@ -60,12 +60,6 @@ const SupplierFormat& formatNamed(const std::string& name) {
     throw UsageError{"the format is tbm, vorne or xml, not \"" + name + "\""};
 }
 
-std::string programFolder() {
-    std::error_code error;
-    fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::current_path().string() : exe.parent_path().string();
-}
-
 // The run's temporary folder goes when the command ends, whichever way.
 struct TempFolderGuard {
     const TkvfPaths& paths;
@@ -138,8 +132,8 @@ int RunExport(const std::vector<std::string>& words, std::ostream& out, std::ost
     std::mt19937 random(static_cast<std::mt19937::result_type>(
         std::chrono::steady_clock::now().time_since_epoch().count() ^ std::random_device()()));
     const std::optional<std::string> config = args.Option("config");
-    if (!(config ? paths.OpenConfiguration(*config, registry, prompter, programFolder(), random)
-                 : paths.ChooseConfiguration(registry, prompter, programFolder(), random)))
+    if (!(config ? paths.OpenConfiguration(*config, registry, prompter, ProgramFolder(), random)
+                 : paths.ChooseConfiguration(registry, prompter, ProgramFolder(), random)))
         return 1;
     TkvfSetup setup(paths, registry, prompter);
     if (!setup.Loaded) {

@@ -11,6 +11,12 @@
 
 namespace kvf::cli {
 
+std::string ProgramFolder() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::current_path().string() : exe.parent_path().string();
+}
+
 const std::vector<Command>& Commands() {
     static const std::vector<Command> table = {
         {"shape", "kvf shape --shape N --width B --height H [--x X] [--y Y] [--radius R] [--dorn D]",
@@ -45,7 +51,7 @@ const std::vector<Command>& Commands() {
          "kvf sketch ORDER --pos NO --png OUT [--size WxH] [--no-dimensions] | kvf sketch --shape N --width "
          "B --height H [...] --png OUT",
          RunSketch},
-        {"demo", "kvf demo sweep [--catalog DIR]", RunDemo},
+        {"demo", "kvf demo sweep [--catalog DIR] | install [--source DIR] [--target DIR]", RunDemo},
         {"registry",
          "kvf registry list [--check [--yes]] | add FILE... | refresh NO | delete NO... [--yes] | archive "
          "NO... [--yes] | "

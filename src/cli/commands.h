@@ -17,6 +17,9 @@ namespace kvf::cli {
 
 class Args;
 
+// The folder of the running executable (the current folder when it cannot be read).
+std::string ProgramFolder();
+
 using CommandFn = int (*)(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 
 struct Command {
@@ -50,6 +53,7 @@ int RunSettings(const std::vector<std::string>& words, std::ostream& out, std::o
 int RunCatalog(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int RunSketch(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int RunDemo(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int RunDemoInstall(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int RunWords(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int RunPrint(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int RunReport(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);

@@ -2,8 +2,12 @@
 
 #include "base/error.h"
 #include "base/prompter.h"
+#include "catalog/database.h"
+#include "catalog/order_registry.h"
 #include "catalog/record_clipboard.h"
 #include "catalog/tdm.h"
+#include "config/demo_installation.h"
+#include "config/new_configuration.h"
 #include "config/registry.h"
 #include "config/run_leftovers.h"
 #include "config/setup.h"
@@ -11,6 +15,7 @@
 #include "ui/child_factory.h"
 #include "ui/config_list_dlg.h"
 #include "ui/database_wait_note.h"
+#include "ui/instance_link.h"
 #include "ui/main_form.h"
 #include "ui/splash_form.h"
 
@@ -29,6 +34,12 @@ TKorvenaApp::TKorvenaApp(Prompter& prompter, std::vector<std::string> args, std:
         ownChildren_ = std::make_unique<TKorvenaChildFactory>();
         children_ = ownChildren_.get();
     }
+    startFiles_ = ReadStartFiles(args_);
+    ChooseFirstStart = [](const std::string& demoFolder) {
+        TFirstStartDlg dialog(demoFolder);
+        dialog.exec();
+        return dialog.Choice();
+    };
     ChooseConfigurationName = [](const std::vector<std::string>& names, const std::string& initial) {
         TConfigListDlg dialog(names, initial);
         return dialog.exec() == QDialog::Accepted ? dialog.SelectedName() : std::string();
@@ -48,14 +59,90 @@ bool TKorvenaApp::chooseConfiguration() {
         return false;
     }
     if (configurations.Names.empty()) {
-        // No configuration at all: the paths report it.
-        return paths_.ChooseConfiguration(*registry_, prompter_, DefaultTempBase(), random_);
+        const std::string created = createFirstConfiguration();
+        if (created.empty()) {
+            // Cancelled: the paths report that there is no configuration.
+            return paths_.ChooseConfiguration(*registry_, prompter_, DefaultTempBase(), random_);
+        }
+        return paths_.OpenConfiguration(created, *registry_, prompter_, DefaultTempBase(), random_);
     }
     const std::string name = ChooseConfigurationName(configurations.Names, configurations.Preset());
     if (name.empty()) {
         return false;
     }
     return paths_.OpenConfiguration(name, *registry_, prompter_, DefaultTempBase(), random_);
+}
+
+std::string TKorvenaApp::createFirstConfiguration() {
+    const std::string demoFolder = DefaultDemoFolder();
+    // A choice that fails is offered again with its message shown, until one works or the user cancels.
+    for (;;) {
+        const TFirstStartChoice choice = ChooseFirstStart(demoFolder);
+        try {
+            switch (choice.What) {
+            case TFirstStartChoice::Kind::Cancel:
+                return {};
+            case TFirstStartChoice::Kind::Demo: {
+                const std::optional<DemoSource> source = FindDemoSource(exeFolder_);
+                if (!source) {
+                    throw KvfError("Демонстрационные данные не найдены!");
+                }
+                const DemoFolders folders = InstallDemo(*registry_, *source, demoFolder);
+                Database db{"PZDB_Registry", DatabaseKind::Registry};
+                OpenRegistryDatabase(db, folders.ServerDir + "/Registry");
+                RegisterOrdersOfEmptyRegistry(db, folders.ServerDir + "/Orders", prompter_);
+                return DemoConfigName;
+            }
+            case TFirstStartChoice::Kind::New:
+                return CreateConfiguration(
+                    *registry_,
+                    {choice.Name, choice.CatalogDir, choice.ServerDir, choice.ReportDir, {}, true});
+            }
+        } catch (const std::exception& e) {
+            prompter_.Error(e.what());
+        }
+    }
+}
+
+QStringList TKorvenaApp::startFileList() const {
+    QStringList files;
+    for (const std::string& file : startFiles_) {
+        files << QString::fromStdString(file);
+    }
+    return files;
+}
+
+bool TKorvenaApp::HandOverToRunningProgram() {
+    if (startFiles_.empty()) {
+        return false;
+    }
+    try {
+        Registry registry(Registry::DefaultFileName());
+        const std::string config = ReadConfigurations(registry).Preset();
+        if (config.empty()) {
+            return false;
+        }
+        return TInstanceLink::HandOver(TInstanceLink::ServerName(registry.FileName(), config),
+                                       startFileList());
+    } catch (const std::exception&) {
+        // An unreadable registry is reported by the start that follows.
+        return false;
+    }
+}
+
+void TKorvenaApp::listenForOtherStarts() {
+    link_ = std::make_unique<TInstanceLink>();
+    QObject::connect(link_.get(), &TInstanceLink::FilesReceived, [this](const QStringList& files) {
+        if (mainForm_ == nullptr) {
+            return;
+        }
+        // Brought to the front as it was, maximised or not.
+        mainForm_->setWindowState(mainForm_->windowState() & ~Qt::WindowMinimized);
+        mainForm_->raise();
+        mainForm_->activateWindow();
+        mainForm_->OpenFileList(files);
+    });
+    link_->Listen(TInstanceLink::ServerName(registry_->FileName(), paths_.ConfigName));
 }
 
 bool TKorvenaApp::Start() {
@@ -85,6 +172,12 @@ bool TKorvenaApp::Start() {
         return false;
     }
     createWindows();
+    if (mainForm_ != nullptr) {
+        listenForOtherStarts();
+        if (!startFiles_.empty()) {
+            mainForm_->OpenFileList(startFileList());
+        }
+    }
     return true;
 }
 
@@ -136,6 +229,7 @@ void TKorvenaApp::Finish() {
         return;
     }
     finished_ = true;
+    link_.reset();
     mainForm_.reset();
     context_.reset();
     clipBoard_.reset();

@@ -5,9 +5,11 @@
 // temporary folder. Tests drive Start and Finish around their own events.
 
 #include "config/paths.h"
+#include "ui/first_start_dlg.h"
 #include "ui/start_switches.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -22,6 +24,7 @@ class Registry;
 class TChildFactory;
 class TDM;
 class TDatabaseWaitNote;
+class TInstanceLink;
 class TMainForm;
 class TRecClipBoard;
 class TkvfSetup;
@@ -41,6 +44,14 @@ public:
     // configuration chosen, no settings file, an error outside the windows'
     // creation); the messages have been shown.
     bool Start();
+    // With files on the command line: gives them to a program already running
+    // on the same registry and default configuration. True when it took them,
+    // and this start is to end.
+    bool HandOverToRunningProgram();
+    // The order and selection files of the command line, opened once the main window is up.
+    const std::vector<std::string>& StartFiles() const { return startFiles_; }
+    TInstanceLink* Link() const { return link_.get(); }
+
     // The message loop until the main window closes, then Finish. The exit status.
     int Run();
     // Frees the main window (it closes the databases and keeps its state), stores
@@ -58,12 +69,18 @@ public:
     // empty when cancelled. Shows TConfigListDlg unless replaced.
     std::function<std::string(const std::vector<std::string>& names, const std::string& initial)>
         ChooseConfigurationName;
+    // With no configuration registered: what the user chooses to start with.
+    // Shows TFirstStartDlg unless replaced.
+    std::function<TFirstStartChoice(const std::string& demoFolder)> ChooseFirstStart;
     // Called at each step of the splash (progress 0..100 and the status text).
     std::function<void(int progress, const QString& status)> OnSplashProgress;
 
 private:
     bool chooseConfiguration();
+    std::string createFirstConfiguration();
     void createWindows();
+    void listenForOtherStarts();
+    QStringList startFileList() const;
 
     Prompter& prompter_;
     std::vector<std::string> args_;
@@ -80,6 +97,8 @@ private:
     std::unique_ptr<TRecClipBoard> clipBoard_;
     std::unique_ptr<TAppContext> context_;
     std::unique_ptr<TMainForm> mainForm_;
+    std::vector<std::string> startFiles_;
+    std::unique_ptr<TInstanceLink> link_;
     bool finished_ = false;
 };
 

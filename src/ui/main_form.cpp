@@ -82,6 +82,7 @@ TMainForm::TMainForm(TAppContext& context, QWidget* parent) : QMainWindow(parent
     setWindowTitle(QString("%1: [%2]").arg(QString::fromUtf8(MainCaption), qs(ctx_.Paths.ConfigName)));
     setMinimumSize(MinWidth, MinHeight);
     setGeometry(0, 0, MinWidth, MinHeight);
+    setAcceptDrops(true);
 
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName("ClientArea");

@@ -15,6 +15,8 @@
 #include <string>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -75,6 +77,10 @@ public:
     void NewOrderSelection();
     // filterIndex: 1 orders, 3 selections, 0 chosen by the active child.
     void OpenFiles(int filterIndex);
+    // Opens order (*.kfo370) and selection (*.kfs370) files given by name: from
+    // the command line, another start or a drop. A file open already has its
+    // window activated; another kind of file is refused with a message.
+    void OpenFileList(const QStringList& files);
     bool SaveChild(TChildWindow& child);
     bool SaveChildAs(TChildWindow& child);
     void SaveAll();
@@ -106,6 +112,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -48,6 +48,7 @@ struct ProgramRun {
         app.ChooseConfigurationName = [](const std::vector<std::string>& names, const std::string& initial) {
             return initial;
         };
+        app.ChooseFirstStart = [](const std::string&) { return TFirstStartChoice{}; };
     }
 
     // Starts and lets the start requests come in; the currency dialog, if it comes, gets `currencyAnswer`.
