@@ -159,8 +159,10 @@ void WriteParadoxFixture(const std::string& path, const ParadoxFixtureTable& tab
         fields[i].px_fdc = f.Decimals;
     }
     std::unique_ptr<pxdoc_t, DocDeleter> doc(PX_new());
-    if (PX_create_file(doc.get(), fields, count, path.c_str(), pxfFileTypNonIndexDB) < 0)
+    if (PX_create_file(doc.get(), fields, count, path.c_str(), pxfFileTypNonIndexDB) < 0) {
+        PX_delete(doc.release()); // nothing open to close
         throw KvfError("pxlib cannot create " + path);
+    }
     // Parameters only once the file is open: pxlib crashes on them before.
     PX_set_value(doc.get(), "codepage", static_cast<float>(table.HeaderCodePage.value_or(table.CodePage)));
     if (!table.Password.empty() && PX_set_parameter(doc.get(), "password", table.Password.c_str()) < 0)
