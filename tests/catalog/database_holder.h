@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -22,9 +23,10 @@ public:
                                    "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
                                    "c.execute('BEGIN EXCLUSIVE')\n"
                                    "open(sys.argv[2], 'w').close()\n"
-                                   "time.sleep(float(sys.argv[3]))\n"
+                                   "time.sleep(int(sys.argv[3]) / 1000)\n"
                                    "c.execute('COMMIT')\n";
-        const std::string duration = std::to_string(seconds);
+        // Whole milliseconds: a double's text would follow the locale (a comma in Russian).
+        const std::string duration = std::to_string(std::llround(seconds * 1000));
         pid_ = ::fork();
         EXPECT_GE(pid_, 0) << "fork failed";
         if (pid_ == 0) {

@@ -5,11 +5,15 @@
 #include "catalog/field.h"
 #include "catalog/filter.h"
 #include "catalog/paradox_import.h"
+#include "paradox_fixture.h"
 #include "paradox_samples.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <clocale>
+#include <filesystem>
 #include <string>
 
 namespace kvf {
@@ -52,6 +56,21 @@ TEST_F(RussianLocale, FilterLiteralsUseAFullStop) {
 }
 
 TEST_F(RussianLocale, ParadoxDecimalsKeepTheirFraction) {
+    ParadoxFixtureTable written;
+    written.Fields = {{"A", '#', 17, 2}, {"B", '#', 17, 3}};
+    written.Rows = {{Value{std::string("1.23")}, Value{std::string("0.123")}},
+                    {Value{std::string("-1.23")}, Value{std::string("-0.123")}}};
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("kvf_locale_bcd_" + std::to_string(getpid()) + ".db"))
+            .string();
+    WriteParadoxFixture(path, written);
+    const ParadoxTable table = ReadParadoxTable(path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(Value{1.23}, table.Rows.at(0).at(0));
+    EXPECT_EQ(Value{-0.123}, table.Rows.at(1).at(1));
+}
+
+TEST_F(RussianLocale, ParadoxSampleDecimalsKeepTheirFraction) {
     SKIP_WITHOUT_PARADOX_SAMPLES();
     const ParadoxTable table = ReadParadoxTable(ParadoxSamples() + "paradoxdriver/fields/bcd.db");
     EXPECT_EQ(Value{1.23}, table.Rows.at(0).at(0));

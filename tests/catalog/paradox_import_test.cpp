@@ -3,12 +3,17 @@
 
 #include "base/atomic_file.h"
 #include "base/error.h"
+#include "base/text.h"
 
 #include <gtest/gtest.h>
 
+#include "paradox_fixture.h"
 #include "paradox_samples.h"
-#include <cmath>
 
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -244,6 +249,124 @@ TEST(ParadoxImport, EncryptedTablesMatchTheirPlainTwins) {
     EXPECT_DOUBLE_EQ(2, Number(e35.Rows[1][0]));
 }
 
+// A folder of its own for the tables one test writes.
+class WrittenTables {
+public:
+    WrittenTables() {
+        dir_ = fs::temp_directory_path() / ("kvf_px_fixture_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~WrittenTables() { fs::remove_all(dir_); }
+    std::string Write(const std::string& name, const ParadoxFixtureTable& table) const {
+        const std::string path = (dir_ / name).string();
+        WriteParadoxFixture(path, table);
+        return path;
+    }
+
+private:
+    fs::path dir_;
+};
+
+// Every value of the written table comes back as written: numbers exactly,
+// day numbers to the millisecond, blanks blank and zeros zero.
+void ExpectRowsAsWritten(const ParadoxFixtureTable& written, const ParadoxTable& read) {
+    ASSERT_EQ(written.Rows.size(), read.Rows.size());
+    for (size_t r = 0; r < written.Rows.size(); ++r) {
+        for (size_t f = 0; f < written.Fields.size(); ++f) {
+            const ParadoxField& field = written.Fields[f];
+            SCOPED_TRACE("row " + std::to_string(r) + " field " + field.Name);
+            const Value& expected = written.Rows[r][f];
+            const Value& actual = read.Rows[r].at(f);
+            if (IsBlank(expected)) {
+                EXPECT_TRUE(IsBlank(actual));
+            } else if (field.Type == '#') {
+                ASSERT_TRUE(std::holds_alternative<double>(actual));
+                EXPECT_DOUBLE_EQ(std::stod(std::get<std::string>(expected)), std::get<double>(actual));
+            } else if (std::strchr("DT@", field.Type)) {
+                ASSERT_TRUE(std::holds_alternative<double>(actual));
+                EXPECT_NEAR(Number(expected), std::get<double>(actual), 0.0005 / 86400);
+            } else if (std::strchr("N$", field.Type)) {
+                ASSERT_TRUE(std::holds_alternative<double>(actual));
+                EXPECT_DOUBLE_EQ(Number(expected), std::get<double>(actual));
+            } else {
+                EXPECT_EQ(expected, actual);
+            }
+        }
+    }
+}
+
+TEST(ParadoxFixture, EveryFieldTypeReadsAsWritten) {
+    WrittenTables dir;
+    const ParadoxFixtureTable written = EveryFieldTypeFixture();
+    const ParadoxTable t = ReadParadoxTable(dir.Write("EveryType.DB", written));
+    std::string types;
+    for (const auto& f : t.Fields)
+        types += f.Type;
+    EXPECT_EQ("AN$SI#DT@MFBOGL+Y", types);
+    ASSERT_EQ(written.Fields.size(), t.Fields.size());
+    for (size_t i = 0; i < t.Fields.size(); ++i) {
+        EXPECT_EQ(written.Fields[i].Name, t.Fields[i].Name);
+        EXPECT_EQ(written.Fields[i].Length, t.Fields[i].Length);
+    }
+    EXPECT_EQ(3, t.Fields[5].Decimals);
+    ExpectRowsAsWritten(written, t);
+    EXPECT_EQ(5u, t.Warnings.size()) << "each memo and blob field is reported";
+    EXPECT_FALSE(t.Encrypted);
+}
+
+TEST(ParadoxFixture, TextInCodePages) {
+    struct Case {
+        const char* name;
+        int textIn;
+        int headerSays; // 0: the header names no code page
+        int readWith;   // the override, 0 for none
+        int readAs;
+    } cases[] = {
+        {"header 1251", 1251, 1251, 0, 1251},
+        {"no code page in the header: Windows-1251", 1251, 0, 0, 1251},
+        {"header 866", 866, 866, 0, 866},
+        {"header 1252 over Windows-1251 text, with the override", 1251, 1252, 1251, 1251},
+    };
+    WrittenTables dir;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParadoxFixtureTable written;
+        written.CodePage = c.textIn;
+        written.HeaderCodePage = c.headerSays;
+        written.Fields = {{"Наименование", 'A', 40}, {"Кол", 'S', 2}};
+        written.Rows = {{Value{std::string("Петля Ёлочка №3")}, Value{int64_t{1}}},
+                        {Value{std::string("щётка, ъ ы ь э ю я")}, Value{}}};
+        const ParadoxTable t = ReadParadoxTable(dir.Write(std::to_string(++n) + ".DB", written), c.readWith);
+        EXPECT_EQ(c.headerSays, t.HeaderCodePage);
+        EXPECT_EQ(c.readAs, t.CodePage);
+        EXPECT_EQ("Наименование", t.Fields.at(0).Name);
+        ExpectRowsAsWritten(written, t);
+    }
+}
+
+TEST(ParadoxFixture, EncryptedTableMatchesItsPlainTwin) {
+    WrittenTables dir;
+    ParadoxFixtureTable written = EveryFieldTypeFixture();
+    const std::string plainPath = dir.Write("Plain.DB", written);
+    written.Password = "пароль";
+    const std::string encryptedPath = dir.Write("Encrypted.DB", written);
+    const std::string plainBytes = ReadFileBytes(plainPath);
+    const std::string encryptedBytes = ReadFileBytes(encryptedPath);
+    ASSERT_EQ(plainBytes.size(), encryptedBytes.size());
+    EXPECT_NE(plainBytes.substr(0x800), encryptedBytes.substr(0x800)) << "the records are scrambled";
+    EXPECT_EQ(std::string::npos, encryptedBytes.find(ToAnsi("Пустые"))) << "no plain text in the file";
+
+    const ParadoxTable plain = ReadParadoxTable(plainPath);
+    const ParadoxTable encrypted = ReadParadoxTable(encryptedPath);
+    EXPECT_FALSE(plain.Encrypted);
+    EXPECT_TRUE(encrypted.Encrypted);
+    EXPECT_EQ(plain.Rows, encrypted.Rows);
+    ExpectRowsAsWritten(written, encrypted);
+}
+
 TEST(ParadoxImport, BrokenFilesAreRefusedWithTheirName) {
     fs::path dir = fs::temp_directory_path() / "kvf_catalog_broken_px";
     fs::create_directories(dir);
@@ -286,8 +409,80 @@ protected:
     void Copy(const std::string& sample, const std::string& as) {
         fs::copy_file(kSamples + sample, dir_ / "px" / as);
     }
+    std::string Write(const std::string& name, const ParadoxFixtureTable& table) {
+        const std::string path = (dir_ / "px" / name).string();
+        WriteParadoxFixture(path, table);
+        return path;
+    }
     fs::path dir_;
 };
+
+// A table of no catalog's with `rows` records, enough of them to fill several blocks.
+ParadoxFixtureTable Countries(int rows) {
+    ParadoxFixtureTable t;
+    t.Fields = {{"Name", 'A', 24}, {"Capital", 'A', 24}, {"Area", 'N', 8}};
+    for (int i = 1; i <= rows; ++i)
+        t.Rows.push_back(
+            {Value{"Страна " + std::to_string(i)}, Value{"Столица " + std::to_string(i)}, Value{i * 1000.5}});
+    return t;
+}
+
+// Material with a field the catalog's table lacks.
+ParadoxFixtureTable Materials() {
+    ParadoxFixtureTable t;
+    t.Fields = {{"ID", 'I', 4}, {"NAME", 'A', 20}, {"MONEYS", '$', 8}};
+    t.Rows = {{Value{int64_t{1}}, Value{std::string("Mari")}, Value{100.0}},
+              {Value{int64_t{2}}, Value{std::string("Сосна")}, Value{}},
+              {Value{int64_t{333333333}}, Value{std::string("Elizabet")}, Value{75.0}}};
+    return t;
+}
+
+TEST_F(FolderImport, WrittenTablesLandUnderTheirNames) {
+    Write("MATERIAL.DB", Materials());
+    Write("EveryType.DB", EveryFieldTypeFixture());
+    Write("country.db", Countries(18));
+    ImportResult r =
+        ImportParadoxFolder((dir_ / "px").string(), (dir_ / "out").string(), DatabaseKind::Catalog);
+    ASSERT_EQ(3u, r.Tables.size());
+    EXPECT_EQ("EveryType", r.Tables[0].Name);
+    EXPECT_EQ(4, r.Tables[0].Rows);
+    EXPECT_EQ("Material", r.Tables[1].Name);
+    EXPECT_EQ(3, r.Tables[1].Rows);
+    EXPECT_EQ("country", r.Tables[2].Name);
+    EXPECT_EQ(18, r.Tables[2].Rows);
+    EXPECT_EQ(5u, r.Warnings.size()) << "memo and binary fields are reported";
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "catalog.sqlite.import-tmp"));
+
+    Database db("test", DatabaseKind::Catalog);
+    db.Open((dir_ / "out").string());
+    std::vector<std::string> names;
+    for (const auto& f : db.TableFields("Material"))
+        names.push_back(f.Name);
+    EXPECT_EQ((std::vector<std::string>{"ID", "Name", "MONEYS"}), names) << "extra fields are kept";
+    Statement st(db, "SELECT ID, Name, MONEYS FROM Material ORDER BY rowid");
+    ASSERT_TRUE(st.Step());
+    EXPECT_EQ(1, st.ColumnInt(0));
+    EXPECT_EQ(Value{std::string("Mari")}, st.Column(1));
+    EXPECT_DOUBLE_EQ(100.0, Number(st.Column(2)));
+    ASSERT_TRUE(st.Step());
+    EXPECT_EQ(Value{std::string("Сосна")}, st.Column(1));
+    EXPECT_TRUE(IsBlank(st.Column(2))) << "a blank money field stays blank";
+
+    Statement every(db, "SELECT \"Текст\", \"Деньги\", \"Длинное\", \"Метка\", \"Число\" FROM EveryType "
+                        "ORDER BY rowid");
+    ASSERT_TRUE(every.Step());
+    EXPECT_EQ(Value{std::string("Ёлка №5 «угол»")}, every.Column(0));
+    EXPECT_DOUBLE_EQ(40.25, Number(every.Column(1)));
+    ASSERT_TRUE(every.Step());
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(IsBlank(every.Column(i))) << "blank column " << i;
+    ASSERT_TRUE(every.Step());
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_FALSE(IsBlank(every.Column(i))) << "zero column " << i;
+    for (int i : {1, 2, 4})
+        EXPECT_DOUBLE_EQ(0, Number(every.Column(i))) << "zero column " << i;
+    EXPECT_TRUE(db.HasTable("FrnArt")) << "the other catalog tables exist, empty";
+}
 
 TEST_F(FolderImport, CatalogTablesLandUnderTheirNamesAndOthersUnderTheirFileNames) {
     SKIP_WITHOUT_PARADOX_SAMPLES();
@@ -331,8 +526,7 @@ TEST_F(FolderImport, CatalogTablesLandUnderTheirNamesAndOthersUnderTheirFileName
 }
 
 TEST_F(FolderImport, AFailedImportLeavesNothingBehind) {
-    SKIP_WITHOUT_PARADOX_SAMPLES();
-    Copy("rparadox/country.db", "country.db");
+    Write("country.db", Countries(18));
     FILE* f = std::fopen((dir_ / "px" / "broken.db").c_str(), "wb");
     std::fputs("not a table", f);
     std::fclose(f);
@@ -343,15 +537,13 @@ TEST_F(FolderImport, AFailedImportLeavesNothingBehind) {
 }
 
 TEST_F(FolderImport, TableWithARepeatedKeyIsReportedAndNotImported) {
-    SKIP_WITHOUT_PARADOX_SAMPLES();
-    // GENERAL.DB (ID, NAME, MONEYS; IDs 1, 2, ...) with the second record's
-    // long integer ID, stored big-endian with the sign bit flipped at byte
-    // 0x82B, made 1 like the first record's.
-    std::string bytes = ReadFileBytes(kSamples + "paradoxdriver/db/GENERAL.DB");
-    ASSERT_EQ(std::string("\x80\x00\x00\x02", 4), bytes.substr(0x82B, 4));
-    bytes.replace(0x82B, 4, std::string("\x80\x00\x00\x01", 4));
-    WriteFileAtomic((dir_ / "px" / "PARAMLIST.DB").string(), bytes);
-    Copy("rparadox/country.db", "country.db");
+    ParadoxFixtureTable params;
+    params.Fields = {{"ID", 'I', 4}, {"Name", 'A', 30}};
+    params.Rows = {{Value{int64_t{1}}, Value{std::string("Первый")}},
+                   {Value{int64_t{1}}, Value{std::string("Второй с тем же ключом")}},
+                   {Value{int64_t{2}}, Value{std::string("Третий")}}};
+    Write("PARAMLIST.DB", params);
+    Write("country.db", Countries(18));
 
     ImportResult r =
         ImportParadoxFolder((dir_ / "px").string(), (dir_ / "out").string(), DatabaseKind::Catalog);
@@ -369,11 +561,30 @@ TEST_F(FolderImport, TableWithARepeatedKeyIsReportedAndNotImported) {
 }
 
 TEST_F(FolderImport, TruncatedTableIsRefused) {
-    SKIP_WITHOUT_PARADOX_SAMPLES();
-    // The first 2,300 bytes of a real table: the header and part of its first block.
-    const std::string bytes = ReadFileBytes(kSamples + "rparadox/country.db").substr(0, 2300);
-    WriteFileAtomic((dir_ / "px" / "country.db").string(), bytes);
-    EXPECT_THROW(ReadParadoxTable((dir_ / "px" / "country.db").string()), KvfError);
+    const std::string path = Write("country.db", Countries(300));
+    const std::string bytes = ReadFileBytes(path);
+    ASSERT_GT(bytes.size(), 0x800u + 3 * 2048) << "several data blocks";
+    ASSERT_EQ(300u, ReadParadoxTable(path).Rows.size());
+    struct Case {
+        const char* name;
+        size_t size;
+    } cases[] = {{"inside the first block", 2300},
+                 {"without its last block", bytes.size() - 2048},
+                 {"one byte short", bytes.size() - 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileAtomic(path, bytes.substr(0, c.size));
+        try {
+            ReadParadoxTable(path);
+            ADD_FAILURE() << "no error";
+        } catch (const KvfError& e) {
+            EXPECT_NE(std::string::npos, std::string(e.what()).find("файл обрезан")) << e.what();
+        }
+        EXPECT_THROW(
+            ImportParadoxFolder((dir_ / "px").string(), (dir_ / "out").string(), DatabaseKind::Catalog),
+            KvfError);
+        EXPECT_FALSE(fs::exists(dir_ / "out" / "catalog.sqlite"));
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "catalog_fixture.h"
-#include "paradox_samples.h"
+#include "paradox_fixture.h"
 
 #include "base/error.h"
 
@@ -491,14 +491,18 @@ namespace {
 // A catalog folder that holds Paradox tables and no SQLite file is imported
 // once, with the user told, and then opens as usual.
 TEST(AutoImport, ParadoxFolderIsImportedOnFirstOpen) {
-    SKIP_WITHOUT_PARADOX_SAMPLES();
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("kvf_catalog_auto_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "catalog");
     fs::create_directories(dir / "registry");
     fs::create_directories(dir / "report");
-    fs::copy_file(ParadoxSamples() + "paradoxdriver/db/GENERAL.DB", dir / "catalog" / "Material.db");
+    ParadoxFixtureTable material;
+    material.Fields = {{"ID", 'I', 4}, {"NAME", 'A', 20}, {"MONEYS", '$', 8}};
+    material.Rows = {{Value{int64_t{1}}, Value{std::string("Mari")}, Value{100.0}},
+                     {Value{int64_t{2}}, Value{std::string("Сосна")}, Value{}},
+                     {Value{int64_t{333333333}}, Value{std::string("Elizabet")}, Value{75.0}}};
+    WriteParadoxFixture((dir / "catalog" / "Material.db").string(), material);
     {
         TDM dm;
         ScriptedPrompter prompter;
