@@ -183,6 +183,17 @@ int main(int argc, char** argv) {
               });
     settle();
 
+    // The registry with the demo orders in it, as after their registration.
+    main.CloseAll();
+    const QDir orderFolder(orders);
+    for (const QString& file : orderFolder.entryList({"*.kfo370"}, QDir::Files, QDir::Name)) {
+        main.OpenFileList({orderFolder.filePath(file)});
+        settle();
+        if (TOrderForm* opened = activeOrder(main)) {
+            opened->Register(false);
+            opened->parentWidget()->close();
+        }
+    }
     main.OpenOrderList();
     settle(1000);
     for (TChildWindow* child : main.Children()) {
@@ -195,6 +206,10 @@ int main(int argc, char** argv) {
     settle();
     save(main, "registry");
 
+    // What the program said on the way: a picture may show a window other than meant.
+    for (const ScriptedPrompter::Record& record : prompter.records) {
+        std::cerr << "message: " << record.text << "\n";
+    }
     app.Finish();
     return failures == 0 ? 0 : 1;
 }
