@@ -24,6 +24,8 @@
 
 #include <functional>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -69,21 +71,17 @@ void withModal(const std::function<void()>& trigger, std::function<void(QDialog&
     trigger();
 }
 
-// Each page of the dialog's tab widget whose caption is listed, saved as `<prefix>-<n>`.
-void savePages(QDialog& dialog, const QStringList& pages, const char* prefix) {
+// The pages of the dialog's tab widget with the captions given, each saved under its name.
+void savePages(QDialog& dialog, const std::vector<std::pair<QString, const char*>>& pages) {
     auto* tabs = dialog.findChild<QTabWidget*>();
-    if (tabs == nullptr) {
-        save(dialog, prefix);
-        return;
-    }
-    for (int page = 0; page < tabs->count(); ++page) {
-        const int wanted = pages.indexOf(tabs->tabText(page).remove('&'));
-        if (wanted < 0) {
-            continue;
+    for (const auto& [caption, name] : pages) {
+        for (int page = 0; tabs != nullptr && page < tabs->count(); ++page) {
+            if (tabs->tabText(page).remove('&') == caption) {
+                tabs->setCurrentIndex(page);
+                settle();
+                save(dialog, name);
+            }
         }
-        tabs->setCurrentIndex(page);
-        settle();
-        save(dialog, (std::string(prefix) + "-" + std::to_string(wanted + 1)).c_str());
     }
 }
 
@@ -121,7 +119,8 @@ int main(int argc, char** argv) {
         InstallDemo(registry, *source, demoFolder);
     }
 
-    TFirstStartDlg firstStart(DefaultDemoFolder());
+    // The folder as any user reads it, not this machine's own.
+    TFirstStartDlg firstStart("~/.local/share/korvena/demo");
     firstStart.show();
     settle();
     save(firstStart, "first-start");
@@ -167,11 +166,10 @@ int main(int argc, char** argv) {
 
     withModal([&] { order->Item("EditPosItem")->trigger(); },
               [](QDialog& dialog) {
-                  dialog.resize(dialog.sizeHint().expandedTo(QSize(900, 600)));
-                  savePages(dialog,
-                            {QString::fromUtf8("Основной комплект"), QString::fromUtf8("Доп. комплектация"),
-                             QString::fromUtf8("Спецификация"), QString::fromUtf8("Разбор")},
-                            "fittings");
+                  dialog.resize(dialog.sizeHint().expandedTo(QSize(980, 620)));
+                  savePages(dialog, {{QString::fromUtf8("Основной комплект"), "fittings-main"},
+                                     {QString::fromUtf8("Спецификация"), "fittings-items"},
+                                     {QString::fromUtf8("Разбор"), "fittings-trace"}});
                   dialog.reject();
               });
     settle();
