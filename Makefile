@@ -5,7 +5,7 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test test-sanitize run bench fuzz format clean package install
+.PHONY: deps configure build test test-sanitize run bench fuzz format clean package install docs
 
 deps:
 	@bash scripts/install-deps.sh
@@ -55,6 +55,11 @@ fuzz: deps
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The user guide's pictures, taken offscreen from the windows on the demo data.
+docs: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target guide_screenshots
+	@$(BUILD)/docs/guide_screenshots docs/guide/images
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -15,6 +15,7 @@ if [ -n "$outside" ]; then
 fi
 root="$work/stage$prefix"
 for file in bin/korvena bin/kvf share/korvena/demo/catalog/catalog.sqlite share/korvena/demo/reports/reports.sqlite \
+  share/korvena/guide/index.html \
   share/applications/com.nordel.Korvena.desktop share/mime/packages/korvena.xml share/man/man1/kvf.1.gz; do
   [ -e "$root/$file" ] || { echo "FAILED: $prefix/$file is missing"; exit 1; }
 done

@@ -16,6 +16,7 @@
 #include "ui/order_file_dialog.h"
 #include "ui/price_group_dlg.h"
 #include "ui/report_designer.h"
+#include "ui/user_guide.h"
 
 #include <QAction>
 #include <QApplication>
@@ -232,6 +233,7 @@ void TMainForm::createMenus() {
 
     QMenu* helpMenu = menuBar()->addMenu(QString::fromUtf8("&Помощь"));
     helpMenu->setObjectName("HelpMenu");
+    addUserGuideItem(helpMenu);
     addItem(helpMenu, "AboutUsItem", QString::fromUtf8("О Нас..."), [this] { PostPresentationRequest(); });
     QAction* debug = addItem(helpMenu, "DebugModeItem", QString::fromUtf8("Режим отладки"), {});
     debug->setCheckable(true);
@@ -248,6 +250,15 @@ void TMainForm::createMenus() {
         TAboutDlg dialog(this);
         dialog.exec();
     });
+}
+
+void TMainForm::addUserGuideItem(QMenu* helpMenu) {
+    QAction* guide = addItem(
+        helpMenu, "UserGuideItem", QString::fromUtf8("Руководство пользователя"),
+        [this] { OpenUserGuide(ctx_.prompter, QString::fromStdString(ctx_.ExeFolder)); },
+        QKeySequence(Qt::Key_F1));
+    guide->setStatusTip(guide->text());
+    helpMenu->addSeparator();
 }
 
 void TMainForm::createToolBars() {

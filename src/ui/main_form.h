@@ -120,6 +120,7 @@ private:
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, std::function<void()> action,
                      const QKeySequence& shortcut = {});
     void createMenus();
+    void addUserGuideItem(QMenu* helpMenu);
     void createToolBars();
     void createStatusBar();
     void createNewsPanels();

@@ -11,6 +11,7 @@
 #include "ui/money_text.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QDoubleValidator>
@@ -126,6 +127,9 @@ TSelectionPropDlg::TSelectionPropDlg(TkvfSetup& setup, CatalogLookups& lookups, 
     connect(okBut, &QPushButton::clicked, this, &TSelectionPropDlg::accept);
     connect(cancelBut, &QPushButton::clicked, this, &TSelectionPropDlg::reject);
     connect(clearBut, &QPushButton::clicked, memo_, &QPlainTextEdit::clear);
+    connect(helpBut, &QPushButton::clicked, this, [this] {
+        OpenUserGuide(prompter_, QCoreApplication::applicationDirPath(), "selections", GuideOpener);
+    });
     connect(currencyBut, &QPushButton::clicked, this, &TSelectionPropDlg::CurrencyButClick);
     connect(rateList_, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { editRate(item); });

@@ -4,6 +4,7 @@
 // (edited on copies, which the selection takes on OK), and the note.
 
 #include "model/currency_item.h"
+#include "ui/user_guide.h"
 
 #include <QDialog>
 
@@ -37,6 +38,9 @@ public:
     bool PricingChanged() const { return pricingChanged_; }
 
     void accept() override;
+
+    // How "Справка" shows the user guide: the desktop's browser unless replaced.
+    UrlOpener GuideOpener;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
