@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libsqlite3-dev pxlib-dev libcurl4-openssl-dev libpugixml-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils fonts-dejavu-core xvfb xauth poppler-utils python3-pyftpdlib
-  clang-format locales
+  clang-format locales qt6-translations-l10n
 )
 
 missing=()
