@@ -1,5 +1,6 @@
 // korvena: the desktop program.
 #include "qt/qt_prompter.h"
+#include "qt/qt_translations.h"
 #include "ui/child_factory.h"
 #include "ui/korvena_app.h"
 #include "ui/main_form.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    kvf::InstallQtTranslations();
     kvf::QtPrompter prompter;
     std::vector<std::string> args(argv, argv + argc);
     kvf::TKorvenaChildFactory children;

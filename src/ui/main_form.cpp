@@ -102,6 +102,7 @@ TMainForm::~TMainForm() {
         ctx_.Dm->CloseDatabases();
     }
     storeWindowState();
+    storeWindowPlace();
     delete printer_;
 }
 
@@ -163,6 +164,10 @@ void TMainForm::createMenus() {
     });
     addItem(fileMenu_, "SaveAllItem", QString::fromUtf8("&Сохранить все"), [this] { SaveAll(); });
     fileMenu_->addSeparator();
+    recentMenu_ = fileMenu_->addMenu(QString::fromUtf8("Недавние файлы"));
+    recentMenu_->setObjectName("RecentMenu");
+    connect(recentMenu_, &QMenu::aboutToShow, this, &TMainForm::FillRecentMenu);
+    recentMenu_->menuAction()->setEnabled(orders || selections);
     addItem(fileMenu_, "CloseItem", QString::fromUtf8("&Закрыть"), [this] { mdi_->closeActiveSubWindow(); });
     addItem(fileMenu_, "CloseAllItem", QString::fromUtf8("З&акрыть все"), [this] { CloseAll(); });
     fileMenu_->addSeparator();
@@ -485,6 +490,7 @@ void TMainForm::AddChild(TChildWindow* child) {
             MenuUpdate();
         }
     });
+    restoreChildSize(child, window);
     applyChildState(window);
     mdi_->setActiveSubWindow(window);
     MenuUpdate();
@@ -656,6 +662,7 @@ void TMainForm::OpenFiles(int filterIndex) {
                                   : ctx_.Children->CreateSelectionWindow(*this, file.toStdString(), nullptr);
         if (child != nullptr) {
             AddChild(child);
+            RememberFile(file.toStdString());
         }
     }
 }
@@ -690,7 +697,12 @@ bool TMainForm::SaveChildAs(TChildWindow& child) {
         return false;
     }
     BusyCursor busy(ctx_.prompter);
-    return child.SaveToFile(dialog.selectedFiles().front().toStdString());
+    const std::string file = dialog.selectedFiles().front().toStdString();
+    if (!child.SaveToFile(file)) {
+        return false;
+    }
+    RememberFile(file);
+    return true;
 }
 
 void TMainForm::SaveAll() {
@@ -795,6 +807,7 @@ void TMainForm::Initialise() {
             ctx_.Dm->OpenCatalogTables(ctx_.prompter);
         }
     }
+    restoreWindowPlace();
     switch (ctx_.Setup.TechnologMainWinState) {
     case 1:
         showMinimized();
