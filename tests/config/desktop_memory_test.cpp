@@ -13,8 +13,8 @@ class DesktopFilesMemory : public ::testing::Test {
 protected:
     std::filesystem::path dir_ = [] {
         auto d = std::filesystem::temp_directory_path() /
-                 ("desktop_memory_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("desktop_memory_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(d);
         std::filesystem::create_directories(d);
         return d;

@@ -3,8 +3,8 @@
 #include "../qt/modal_helper.h"
 #include "base/scripted_prompter.h"
 #include "catalog/tdm.h"
-#include "config/paths.h"
 #include "config/desktop_memory.h"
+#include "config/paths.h"
 #include "config/registry.h"
 #include "config/setup.h"
 #include "ui/app_context.h"
@@ -515,8 +515,8 @@ TEST_F(MainFormTest, RecentFilesListTheOpenedAndSavedFilesAndOpenThemAgain) {
     form->show();
     const QString order = QString::fromStdString(paths.OrdersDir + "/a.kfo370");
     const QString selection = QString::fromStdString(paths.SelectionDir + "/s.kfs370");
-    for (const QString& name : {order, selection}) {
-        QFile file(name);
+    {
+        QFile file(order);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     WhenModalShown([&](QWidget* modal) {
@@ -551,8 +551,13 @@ TEST_F(MainFormTest, RecentFilesListTheOpenedAndSavedFilesAndOpenThemAgain) {
     // A second program's registry sees the list; the list survives the window.
     form.reset();
     Registry other(registry.FileName());
-    EXPECT_EQ((std::vector<std::string>{selection.toStdString(), order.toStdString()}), ReadRecentFiles(other));
+    EXPECT_EQ((std::vector<std::string>{selection.toStdString(), order.toStdString()}),
+              ReadRecentFiles(other));
 
+    {
+        QFile file(selection);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     log.clear();
     form = makeForm(false, &factory);
     form->show();
