@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libsqlite3-dev pxlib-dev libcurl4-openssl-dev libpugixml-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils fonts-dejavu-core xvfb xauth poppler-utils python3-pyftpdlib
-  clang-format locales
+  clang-format locales qt6-translations-l10n
   # the Debian package (dpkg-shlibdeps, file) and the checks of the installed files
   dpkg-dev file desktop-file-utils appstream-util lintian shared-mime-info libglib2.0-bin
 )

@@ -1,6 +1,7 @@
 // korvena: the desktop program.
 #include "info_switches.h"
 #include "qt/qt_prompter.h"
+#include "qt/qt_translations.h"
 #include "ui/child_factory.h"
 #include "ui/korvena_app.h"
 #include "ui/main_form.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         return *status;
     }
     QApplication application(argc, argv);
+    kvf::InstallQtTranslations();
     // Ties the windows to the menu entry (and its icon) where the desktop asks.
     QGuiApplication::setDesktopFileName("com.nordel.Korvena");
     kvf::QtPrompter prompter;

@@ -8,6 +8,8 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <algorithm>
+#include <cctype>
 
 namespace kvf {
 
@@ -99,6 +101,15 @@ std::string ReportPdfBytes(const TPreparedReport& report, const std::string& pat
         painter.end();
     }
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+std::string WithPdfExtension(const std::string& path) {
+    const std::string extension = ".pdf";
+    const bool has = path.size() > extension.size() &&
+                     std::equal(extension.rbegin(), extension.rend(), path.rbegin(), [](char a, char b) {
+                         return a == std::tolower(static_cast<unsigned char>(b));
+                     });
+    return has ? path : path + extension;
 }
 
 void SaveReportPdf(const TPreparedReport& report, const std::string& path) {

@@ -43,6 +43,10 @@ void SaveReportPagePng(const TReportPage& page, double zoom, const std::string& 
 // they are meant for, on failure.
 std::string ReportPdfBytes(const TPreparedReport& report, const std::string& path);
 
+// The name a PDF is saved under: ".pdf" is added unless the name ends in it
+// (in any case), so a name typed without it still opens as a PDF.
+std::string WithPdfExtension(const std::string& path);
+
 // Writes every page into a PDF file (replaced atomically; nothing is written
 // when it fails); KvfError on failure.
 void SaveReportPdf(const TPreparedReport& report, const std::string& path);

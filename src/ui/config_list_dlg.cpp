@@ -32,7 +32,7 @@ TConfigListDlg::TConfigListDlg(const std::vector<std::string>& names, const std:
     okBut_ = new QPushButton("OK", this);
     okBut_->setObjectName("OkBut");
     okBut_->setDefault(true);
-    cancelBut_ = new QPushButton("Cancel", this);
+    cancelBut_ = new QPushButton(QString::fromUtf8("Отмена"), this);
     cancelBut_->setObjectName("CancelBut");
     connect(okBut_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelBut_, &QPushButton::clicked, this, &QDialog::reject);

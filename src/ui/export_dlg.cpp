@@ -10,11 +10,14 @@
 #include "ui/app_context.h"
 
 #include <QDateEdit>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -77,8 +80,16 @@ TPZExpDlg::TPZExpDlg(const SupplierFormat& format, TAppContext& ctx, const char*
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
+    OpenFolder = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+
     connect(FirmIDEdit, &QLineEdit::textEdited, this, [this] { RebuildFileName(); });
     connect(OrderNoEdit, &QSpinBox::valueChanged, this, [this] { RebuildFileName(); });
+}
+
+void TPZExpDlg::AnnounceWritten(const TExportValues& values) {
+    if (ctx_.prompter.TwoButton("Экспорт", "Файл экспорта записан:\r\n" + values.FileName, "OK",
+                                "Открыть папку") == 2)
+        OpenFolder(QFileInfo(qt(values.FileName)).absolutePath());
 }
 
 void TPZExpDlg::RebuildFileName() {
@@ -144,7 +155,8 @@ bool TPZExpDlg::runExport(const TExportSource& source) {
     SaveExportValues(format_, values, ctx_.registry, prompter);
     CatalogLookups catalog(*ctx_.Dm);
     ExportWriteContext context{prompter, catalog, ctx_.Paths.OrdersDir};
-    WriteExportFile(format_, values, source, context);
+    if (WriteExportFile(format_, values, source, context) == ExportWriteResult::Written)
+        AnnounceWritten(values);
     AfterWrite(values);
     return true;
 }

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QDateEdit;
 class QFormLayout;
 class QLineEdit;
@@ -48,6 +50,9 @@ public:
     // reason is shown and the dialog stays open.
     void accept() override;
 
+    // Opens a folder in the desktop's file manager; replaceable by tests.
+    std::function<void(const QString& folder)> OpenFolder;
+
 protected:
     // The third text field: its object name and label.
     struct NameField {
@@ -62,6 +67,9 @@ protected:
     virtual void CompleteValues(TExportValues& values) const { (void)values; }
     // After the file was written or not written (declined or failed).
     virtual void AfterWrite(const TExportValues& values) { (void)values; }
+    // Once the file was written: names it, with "Открыть папку". The XML
+    // dialog asks its own question after the upload instead.
+    virtual void AnnounceWritten(const TExportValues& values);
 
     QFormLayout* Form() const { return form_; }
     TAppContext& Ctx() const { return ctx_; }

@@ -105,6 +105,7 @@ TMainForm::~TMainForm() {
         ctx_.Dm->CloseDatabases();
     }
     storeWindowState();
+    storeWindowPlace();
     delete printer_;
 }
 
@@ -166,6 +167,10 @@ void TMainForm::createMenus() {
     });
     addItem(fileMenu_, "SaveAllItem", QString::fromUtf8("&Сохранить все"), [this] { SaveAll(); });
     fileMenu_->addSeparator();
+    recentMenu_ = fileMenu_->addMenu(QString::fromUtf8("Недавние файлы"));
+    recentMenu_->setObjectName("RecentMenu");
+    connect(recentMenu_, &QMenu::aboutToShow, this, &TMainForm::FillRecentMenu);
+    recentMenu_->menuAction()->setEnabled(orders || selections);
     addItem(fileMenu_, "CloseItem", QString::fromUtf8("&Закрыть"), [this] { mdi_->closeActiveSubWindow(); });
     addItem(fileMenu_, "CloseAllItem", QString::fromUtf8("З&акрыть все"), [this] { CloseAll(); });
     fileMenu_->addSeparator();
@@ -498,6 +503,7 @@ void TMainForm::AddChild(TChildWindow* child) {
             MenuUpdate();
         }
     });
+    restoreChildSize(child, window);
     applyChildState(window);
     mdi_->setActiveSubWindow(window);
     MenuUpdate();
@@ -669,6 +675,7 @@ void TMainForm::OpenFiles(int filterIndex) {
                                   : ctx_.Children->CreateSelectionWindow(*this, file.toStdString(), nullptr);
         if (child != nullptr) {
             AddChild(child);
+            RememberFile(file.toStdString());
         }
     }
 }
@@ -696,7 +703,11 @@ bool TMainForm::SaveChildAs(TChildWindow& child) {
         return false;
     }
     BusyCursor busy(ctx_.prompter);
-    return child.SaveToFile(file);
+    if (!child.SaveToFile(file)) {
+        return false;
+    }
+    RememberFile(file);
+    return true;
 }
 
 void TMainForm::SaveAll() {
@@ -801,6 +812,7 @@ void TMainForm::Initialise() {
             ctx_.Dm->OpenCatalogTables(ctx_.prompter);
         }
     }
+    restoreWindowPlace();
     switch (ctx_.Setup.TechnologMainWinState) {
     case 1:
         showMinimized();

@@ -105,6 +105,16 @@ public:
     // The shared file dialogs' texts.
     static QStringList OpenFilters();
 
+    // "Недавние файлы" of the "Файл" menu: the files opened or saved last,
+    // newest first, read afresh each time the menu opens.
+    QMenu* RecentMenu() const { return recentMenu_; }
+    void FillRecentMenu();
+    // Opens a remembered file in the window of its kind (".kfs370" a
+    // selection, else an order); a file that is gone is reported and forgotten.
+    void OpenRecentFile(const QString& file);
+    // Puts the file first in the remembered list.
+    void RememberFile(const std::string& file);
+
 signals:
     // Each deferred request as its handling begins (its name).
     void RequestReceived(const QString& name);
@@ -130,6 +140,10 @@ private:
     void withActive(std::initializer_list<ChildKind> kinds, const std::function<void(TChildWindow&)>& action);
     QString runOpenDialog(int& filterIndex, QStringList& files);
     void storeWindowState();
+    // The main window's place and each child kind's size, kept in the user's registry.
+    void restoreWindowPlace();
+    void storeWindowPlace();
+    void restoreChildSize(TChildWindow* child, QMdiSubWindow* window);
     void postRequest(void (TMainForm::*request)());
 
     TAppContext& ctx_;
@@ -138,6 +152,7 @@ private:
     QMenu* fileMenu_ = nullptr;
     QMenu* settingsMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     QMenu* menuPopup_ = nullptr;
     QList<QAction*> windowListActions_;
     QList<QAction*> mergedMenus_;

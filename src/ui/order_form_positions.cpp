@@ -14,6 +14,7 @@
 #include "ui/position_list.h"
 #include "ui/set_furn_dlg.h"
 #include "ui/simple_pos_prop_dlg.h"
+#include "ui/sort_indicator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,6 +140,7 @@ void TOrderForm::SortByNo() {
     order_->SortByNo();
     unsaved_ = true;
     refreshList();
+    ShowSortIndicator(listView_->header(), TPositionList::NoColumn);
     updateMenus();
 }
 
@@ -146,6 +148,7 @@ void TOrderForm::SortByName() {
     order_->SortByName();
     unsaved_ = true;
     refreshList();
+    ShowSortIndicator(listView_->header(), TPositionList::NameColumn);
     updateMenus();
 }
 

@@ -10,6 +10,7 @@
 #include "ui/main_form.h"
 #include "ui/order_file_dialog.h"
 #include "ui/order_list_model.h"
+#include "ui/sort_indicator.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -426,6 +427,10 @@ void TOrderListForm::SortBy(const std::string& indexName) {
                        : indexName == "ObjName"  ? "SortObjectItem"
                                                  : "SortNoItem";
     Item(item)->setChecked(true);
+    ShowSortIndicator(grid_->horizontalHeader(), indexName == "Date"       ? TOrderListModel::RegDateColumn
+                                                 : indexName == "CustName" ? TOrderListModel::CustomerColumn
+                                                 : indexName == "ObjName"  ? TOrderListModel::ObjectColumn
+                                                                           : TOrderListModel::NoColumn);
     goToRowId(current);
 }
 

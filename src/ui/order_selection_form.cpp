@@ -18,6 +18,7 @@
 #include "ui/order_list_form.h"
 #include "ui/report_list_dlg.h"
 #include "ui/selection_prop_dlg.h"
+#include "ui/sort_indicator.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -93,7 +94,6 @@ TOrderSelectionForm::TOrderSelectionForm(TAppContext& ctx, TMainForm& main, QWid
     for (int column : {WidthColumn, HeightColumn, NumberColumn})
         list_->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     list_->header()->setSectionsClickable(true);
-    list_->header()->setSortIndicatorShown(false);
     const int widths[] = {40, 100, 70, 70, 70, 60, 200, 200};
     for (int i = 0; i < 8; ++i)
         list_->setColumnWidth(i, widths[i]);
@@ -125,13 +125,13 @@ TOrderSelectionForm::TOrderSelectionForm(TAppContext& ctx, TMainForm& main, QWid
     QMenu* sortMenu = selectionMenu_->addMenu(QString::fromUtf8("Сортировать позиции"));
     sortMenu->setObjectName("SortPosMenu");
     connect(addItem(sortMenu, "SortOrderItem", "По заказам"), &QAction::triggered, this,
-            [this] { sortBy(&TkvfOrderSelection::SortByOrderNo); });
+            [this] { sortBy(&TkvfOrderSelection::SortByOrderNo, OrderColumn); });
     connect(addItem(sortMenu, "SortPosItem", "По позициям"), &QAction::triggered, this,
-            [this] { sortBy(&TkvfOrderSelection::SortByPosNo); });
+            [this] { sortBy(&TkvfOrderSelection::SortByPosNo, PosColumn); });
     connect(addItem(sortMenu, "SortNameItem", "По изделиям"), &QAction::triggered, this,
-            [this] { sortBy(&TkvfOrderSelection::SortByName); });
+            [this] { sortBy(&TkvfOrderSelection::SortByName, NameColumn); });
     connect(addItem(sortMenu, "SortFileNameItem", "По файлам"), &QAction::triggered, this,
-            [this] { sortBy(&TkvfOrderSelection::SortByFile); });
+            [this] { sortBy(&TkvfOrderSelection::SortByFile, FileColumn); });
 
     serviceMenu_ = new QMenu(QString::fromUtf8("Сервис"), this);
     serviceMenu_->setObjectName("ServiceMenu");
@@ -389,16 +389,16 @@ void TOrderSelectionForm::headerClicked(int section) {
         break;
     }
     case OrderColumn:
-        sortBy(&TkvfOrderSelection::SortByOrderNo);
+        sortBy(&TkvfOrderSelection::SortByOrderNo, OrderColumn);
         break;
     case PosColumn:
-        sortBy(&TkvfOrderSelection::SortByPosNo);
+        sortBy(&TkvfOrderSelection::SortByPosNo, PosColumn);
         break;
     case NameColumn:
-        sortBy(&TkvfOrderSelection::SortByName);
+        sortBy(&TkvfOrderSelection::SortByName, NameColumn);
         break;
     case FileColumn:
-        sortBy(&TkvfOrderSelection::SortByFile);
+        sortBy(&TkvfOrderSelection::SortByFile, FileColumn);
         break;
     default:
         break;
@@ -416,9 +416,10 @@ void TOrderSelectionForm::itemChecked(QTreeWidgetItem* row, int column) {
     }
 }
 
-void TOrderSelectionForm::sortBy(void (TkvfOrderSelection::*sort)()) {
+void TOrderSelectionForm::sortBy(void (TkvfOrderSelection::*sort)(), int column) {
     ((*selection_).*sort)();
     rewriteRows();
+    ShowSortIndicator(list_->header(), column);
     setModified();
 }
 

@@ -105,7 +105,8 @@ private:
     void headerClicked(int section);
     void itemChecked(QTreeWidgetItem* item, int column);
     void moveItem(int from, int to);
-    void sortBy(void (TkvfOrderSelection::*sort)());
+    // Sorts and shows the arrow in the column's header.
+    void sortBy(void (TkvfOrderSelection::*sort)(), int column);
     // Runs a supplier export of the included items after the user's confirmations.
     void exportSelection(ExportFormat format, const char* formatName);
     // Writes the item's values into its row; `fine` shows sizes with one decimal.

@@ -4,6 +4,8 @@
 #include "base/prompter.h"
 #include "catalog/tdm.h"
 #include "config/paths.h"
+#include "model/order.h"
+#include "model/order_selection.h"
 #include "qt/report_output.h"
 #include "reports/report_data.h"
 #include "ui/app_context.h"
@@ -12,6 +14,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +24,8 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -32,6 +39,14 @@ enum Column { ColDefault, ColCopies, ColName };
 
 QString utf(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+std::string numberOf(const TkvfOrder& order) {
+    return order.OrderNo;
+}
+
+std::string numberOf(const TkvfOrderSelection& selection) {
+    return selection.SelNo;
 }
 
 bool printOnPrinter(const TPreparedReport& pages, const QString& printerName, int copies) {
@@ -50,6 +65,18 @@ TReportListDlg::TReportListDlg(TAppContext& ctx, QWidget* parent) : QDialog(pare
     if (ctx_.Dm)
         data_ = std::make_unique<TDM_Report>(*ctx_.Dm, ctx_.Setup, ctx_.Paths, ctx_.prompter);
     PrintPages = printOnPrinter;
+    ChoosePdfFile = [this](const QString& suggested) {
+        QFileDialog dialog(this, QString::fromUtf8("Сохранить PDF"));
+        dialog.setObjectName("SavePdfDlg");
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(QString::fromUtf8("Документ PDF (*.pdf)"));
+        dialog.setDefaultSuffix("pdf");
+        dialog.selectFile(suggested);
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().front()
+                   : QString();
+    };
     ShowPreview = [this](TPreparedReport pages, const QString& title) {
         TReportPreview preview(
             std::move(pages), title, ctx_.prompter,
@@ -86,6 +113,7 @@ TReportListDlg::TReportListDlg(TAppContext& ctx, QWidget* parent) : QDialog(pare
     PreviewBut = button("PreviewBut", "Просмотр");
     PreviewBut->setDefault(true);
     PrintBut = button("PrintBut", "Печать");
+    PdfBut = button("PdfBut", "PDF...");
     PrintGroupBut = button("PrintGroupBut", "Печать группы");
     CancelBut = button("CancelBut", "Отмена");
     OptionsBut = button("OptionsBut", "Настройка...");
@@ -95,7 +123,7 @@ TReportListDlg::TReportListDlg(TAppContext& ctx, QWidget* parent) : QDialog(pare
     printerRow->addWidget(new QLabel(QString::fromUtf8("Принтер"), this));
     printerRow->addWidget(PrinterCombo, 1);
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {PreviewBut, PrintBut, PrintGroupBut, OptionsBut, CancelBut})
+    for (QPushButton* b : {PreviewBut, PrintBut, PdfBut, PrintGroupBut, OptionsBut, CancelBut})
         buttons->addWidget(b);
     buttons->addStretch();
     auto* top = new QHBoxLayout;
@@ -110,6 +138,7 @@ TReportListDlg::TReportListDlg(TAppContext& ctx, QWidget* parent) : QDialog(pare
     connect(ShowAllCheck, &QCheckBox::toggled, this, [this] { BuildList(); });
     connect(PreviewBut, &QPushButton::clicked, this, &TReportListDlg::Preview);
     connect(PrintBut, &QPushButton::clicked, this, &TReportListDlg::Print);
+    connect(PdfBut, &QPushButton::clicked, this, &TReportListDlg::SavePdf);
     connect(PrintGroupBut, &QPushButton::clicked, this, &TReportListDlg::PrintGroup);
     connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
     connect(Grid, &QTableWidget::cellDoubleClicked, this, [this] { Preview(); });
@@ -201,7 +230,7 @@ int TReportListDlg::currentRow() const {
 
 void TReportListDlg::setControlsEnabled(bool on) {
     for (QWidget* w : std::initializer_list<QWidget*>{Grid, ShowAllCheck, PrinterCombo, PreviewBut, PrintBut,
-                                                      PrintGroupBut, CancelBut})
+                                                      PdfBut, PrintGroupBut, CancelBut})
         w->setEnabled(on);
 }
 
@@ -265,6 +294,36 @@ void TReportListDlg::Print() {
     if (pages && !PrintPages(*pages, PrinterCombo->currentText(), record.Copies))
         ctx_.prompter.Error("Не удалось начать печать на принтере \"" +
                             PrinterCombo->currentText().toStdString() + "\"");
+}
+
+QString TReportListDlg::SuggestedPdfPath(const TReportRecord& record) const {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const std::string number =
+        std::visit([](auto* object) { return object != nullptr ? numberOf(*object) : ""; }, object_);
+    QString name = utf(number.empty() ? record.Name : number);
+    // An order number may hold characters a file name cannot.
+    name.replace(QRegularExpression(R"([/\\:*?"<>|])"), "_");
+    name = name.trimmed();
+    if (name.isEmpty())
+        name = QString::fromUtf8("Отчет");
+    return QDir(folder).filePath(name + ".pdf");
+}
+
+void TReportListDlg::SavePdf() {
+    TReportRecord record;
+    std::optional<TPreparedReport> pages = prepareCurrent(record);
+    if (!pages)
+        return;
+    const QString chosen = ChoosePdfFile(SuggestedPdfPath(record));
+    if (chosen.isEmpty())
+        return;
+    try {
+        SaveReportPdf(*pages, WithPdfExtension(chosen.toStdString()));
+    } catch (const KvfError& e) {
+        ctx_.prompter.Error(e.what());
+    }
 }
 
 void TReportListDlg::PrintGroup() {

@@ -44,6 +44,11 @@ public:
     void Preview();
     void Print();
     void PrintGroup();
+    // "PDF...": the current template into a PDF file the user names,
+    // offered in the documents folder under the order or selection number.
+    void SavePdf();
+    // The file offered by SavePdf.
+    QString SuggestedPdfPath(const TReportRecord& record) const;
 
     const std::vector<TReportRecord>& Records() const { return records_; }
 
@@ -51,12 +56,15 @@ public:
     std::function<bool(const TPreparedReport& pages, const QString& printer, int copies)> PrintPages;
     // Shows the preview window; replaceable by tests.
     std::function<void(TPreparedReport pages, const QString& title)> ShowPreview;
+    // Asks where to save a PDF, offering `suggested`; empty when declined. Replaceable by tests.
+    std::function<QString(const QString& suggested)> ChoosePdfFile;
 
     QTableWidget* Grid = nullptr;
     QCheckBox* ShowAllCheck = nullptr;
     QComboBox* PrinterCombo = nullptr;
     QPushButton* PreviewBut = nullptr;
     QPushButton* PrintBut = nullptr;
+    QPushButton* PdfBut = nullptr;
     QPushButton* PrintGroupBut = nullptr;
     QPushButton* CancelBut = nullptr;
     QPushButton* OptionsBut = nullptr;

@@ -1,17 +1,21 @@
 #include "ui/vbh_export_dlg.h"
 
 #include "base/prompter.h"
+#include "base/text.h"
 #include "config/setup.h"
 #include "exports/supplier_export.h"
 #include "exports/supplier_format.h"
 #include "ui/app_context.h"
+#include "ui/ftp_setup_dlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QUrl>
 
 namespace kvf {
@@ -25,12 +29,30 @@ TPZExpVBHDlg::TPZExpVBHDlg(TAppContext& ctx, QWidget* parent)
     Form()->addRow(QString::fromUtf8("Комментарии"), OrderCommentEdit);
     UploadFTPCheck = new QCheckBox(QString::fromUtf8("Загружать файл экспорта на FTP"), this);
     UploadFTPCheck->setObjectName("UploadFTPCheck");
-    Form()->addRow(UploadFTPCheck);
+    FtpSetupBut = new QPushButton(QString::fromUtf8("Настройка FTP..."), this);
+    FtpSetupBut->setObjectName("FtpSetupBut");
+    auto* uploadRow = new QHBoxLayout;
+    uploadRow->addWidget(UploadFTPCheck);
+    uploadRow->addStretch();
+    uploadRow->addWidget(FtpSetupBut);
+    Form()->addRow(uploadRow);
+    connect(UploadFTPCheck, &QCheckBox::toggled, this, [this] { updateFtpSetupBut(); });
+    connect(FtpSetupBut, &QPushButton::clicked, this, [this] {
+        TFTPSetupDlg dialog(Ctx().Setup, Ctx().prompter, this);
+        dialog.exec();
+        updateFtpSetupBut();
+    });
+    updateFtpSetupBut();
+}
+
+void TPZExpVBHDlg::updateFtpSetupBut() {
+    FtpSetupBut->setVisible(UploadFTPCheck->isChecked() && Trim(Ctx().Setup.ftpHost).empty());
 }
 
 void TPZExpVBHDlg::LoadValues(const TExportValues& values) {
     TPZExpDlg::LoadValues(values);
     UploadFTPCheck->setChecked(Ctx().Setup.ftpUpload);
+    updateFtpSetupBut();
 }
 
 void TPZExpVBHDlg::CompleteValues(TExportValues& values) const {

@@ -1,7 +1,9 @@
 #pragma once
 // TPZExpVBHDlg: "Экспорт XML". Besides the common values it asks for the
 // order list, a comment and whether to upload; after writing it uploads the
-// file with a progress window that can cancel, and offers to open it.
+// file with a progress window that can cancel, and offers to open it. While
+// the upload is on and no server is set, "Настройка FTP..." opens the FTP
+// set-up from here.
 
 #include "ui/export_dlg.h"
 
@@ -17,11 +19,16 @@ public:
     QLineEdit* OrderListEdit;
     QLineEdit* OrderCommentEdit;
     QCheckBox* UploadFTPCheck;
+    QPushButton* FtpSetupBut;
+
+private:
+    void updateFtpSetupBut();
 
 protected:
     void LoadValues(const TExportValues& values) override;
     void CompleteValues(TExportValues& values) const override;
     void AfterWrite(const TExportValues& values) override;
+    void AnnounceWritten(const TExportValues&) override {}
 };
 
 } // namespace kvf

@@ -10,6 +10,7 @@
 #include "exports/supplier_format.h"
 #include "ui/app_context.h"
 #include "ui/export_dialogs.h"
+#include "ui/ftp_setup_dlg.h"
 #include "ui/text_export_dlg.h"
 #include "ui/vbh_export_dlg.h"
 
@@ -86,7 +87,10 @@ TEST_F(ExportTbmDlg, FirstUseProposesTheDefaultsAndOkWritesTheFile) {
     });
     ExportOrder(ExportFormat::Tbm, ctx_, order_, nullptr);
     EXPECT_TRUE(checked);
-    EXPECT_TRUE(prompter_.records.empty()) << prompter_.records.front().text;
+    EXPECT_EQ((std::vector<ScriptedPrompter::Record>{
+                  {MessageKind::TwoButton, "Файл экспорта записан:\r\n" + ExportDir() + "/Z01230007.txt"}}),
+              prompter_.records)
+        << "only the end message";
     EXPECT_EQ(Golden("tbm_order.txt"), ReadFileBytes(ExportDir() + "/Z01230007.txt"));
     EXPECT_EQ("7", Remembered(TbmFormat, "OrderNo"));
     EXPECT_EQ(ExportDir() + "/Z01230007.txt", Remembered(TbmFormat, "FileName"));
@@ -162,9 +166,69 @@ TEST_F(ExportVorneDlg, SelectionWritesTheSortedPricedFile) {
         FillAndAccept(modal, values_, "OrderNameEdit");
     });
     ExportSelection(ExportFormat::Vorne, ctx_, selection_, nullptr);
-    EXPECT_TRUE(prompter_.records.empty()) << prompter_.records.front().text;
+    EXPECT_EQ((std::vector<ScriptedPrompter::Record>{
+                  {MessageKind::TwoButton, "Файл экспорта записан:\r\n" + ExportDir() + "/Z01230007.txt"}}),
+              prompter_.records)
+        << "only the end message";
     EXPECT_EQ(Golden("vorne_selection.txt"), ReadFileBytes(ExportDir() + "/Z01230007.txt"));
     EXPECT_EQ("0123", Remembered(VorneFormat, "FirmID"));
+}
+
+TEST_F(ExportTbmDlg, TheEndMessageNamesTheWrittenFileAndOpensItsFolder) {
+    struct Case {
+        const char* name;
+        ExportFormat format;
+        const char* nameEdit;
+        int answer;
+    };
+    for (const Case& c : {Case{"TBM, OK", ExportFormat::Tbm, "OrderNameEdit", 1},
+                          Case{"Vorne, open the folder", ExportFormat::Vorne, "OrderNameEdit", 2}}) {
+        SCOPED_TRACE(c.name);
+        prompter_.records.clear();
+        prompter_.twoButtonAnswers = {c.answer};
+        prompter_.confirmAnswers = {true};
+        QString opened;
+        std::string file;
+        WhenModalShown([&](QWidget* modal) {
+            auto* dialog = qobject_cast<TPZExpDlg*>(modal);
+            ASSERT_NE(nullptr, dialog);
+            dialog->OpenFolder = [&](const QString& folder) { opened = folder; };
+            FillAndAccept(modal, values_, c.nameEdit);
+            file = dialog->FileNameEdit->text().toStdString();
+        });
+        ExportOrder(c.format, ctx_, order_, nullptr);
+        ASSERT_TRUE(fs::exists(file));
+        ASSERT_FALSE(prompter_.records.empty());
+        EXPECT_EQ((ScriptedPrompter::Record{MessageKind::TwoButton, "Файл экспорта записан:\r\n" + file}),
+                  prompter_.records.back());
+        EXPECT_EQ(c.answer == 2 ? QString::fromStdString(ExportDir()) : QString(), opened);
+    }
+}
+
+TEST_F(ExportXmlDlg, TheFtpSetUpIsAtHandWhileTheUploadIsOnAndNoServerIsSet) {
+    setup_.ftpUpload = true;
+    bool setUpOpened = false;
+    WhenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TPZExpVBHDlg*>(modal);
+        ASSERT_NE(nullptr, dialog);
+        EXPECT_FALSE(dialog->FtpSetupBut->isHidden()) << "upload on, no server";
+        dialog->UploadFTPCheck->setChecked(false);
+        EXPECT_TRUE(dialog->FtpSetupBut->isHidden());
+        dialog->UploadFTPCheck->setChecked(true);
+        WhenModalShown([&](QWidget* setUp) {
+            auto* ftp = qobject_cast<TFTPSetupDlg*>(setUp);
+            ASSERT_NE(nullptr, ftp);
+            setUpOpened = true;
+            ftp->HostEdit->setText("ftp.example.ru");
+            ftp->accept();
+        });
+        dialog->FtpSetupBut->click();
+        EXPECT_TRUE(dialog->FtpSetupBut->isHidden()) << "a server is set now";
+        dialog->reject();
+    });
+    ExportOrder(ExportFormat::Xml, ctx_, order_, nullptr);
+    EXPECT_TRUE(setUpOpened);
+    EXPECT_EQ("ftp.example.ru", setup_.ftpHost);
 }
 
 TEST_F(ExportXmlDlg, WritesUploadsAndAsksToOpen) {

@@ -3,6 +3,7 @@
 #include "../qt/modal_helper.h"
 #include "base/scripted_prompter.h"
 #include "catalog/tdm.h"
+#include "config/desktop_memory.h"
 #include "config/paths.h"
 #include "config/registry.h"
 #include "config/setup.h"
@@ -507,6 +508,92 @@ TEST_F(MainFormTest, DestroyingStoresTheWindowState) {
     form->showMaximized();
     form.reset();
     EXPECT_EQ(2, setup.TechnologMainWinState);
+}
+
+TEST_F(MainFormTest, RecentFilesListTheOpenedAndSavedFilesAndOpenThemAgain) {
+    auto form = makeForm(false, &factory);
+    form->show();
+    const QString order = QString::fromStdString(paths.OrdersDir + "/a.kfo370");
+    const QString selection = QString::fromStdString(paths.SelectionDir + "/s.kfs370");
+    {
+        QFile file(order);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    WhenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(nullptr, dialog);
+        dialog->selectFile("a.kfo370");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    form->OpenFiles(1);
+    // Saving under a new name puts that file first.
+    FakeChild* child = factory.last;
+    ASSERT_NE(nullptr, child);
+    WhenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(nullptr, dialog);
+        dialog->selectFile(selection);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    child->isNew = true;
+    form->SaveChildAs(*child);
+
+    QMenu* recent = form->RecentMenu();
+    ASSERT_NE(nullptr, recent);
+    EXPECT_TRUE(form->findChild<QMenu*>("FileMenu")->actions().contains(recent->menuAction()));
+    emit recent->aboutToShow();
+    QStringList entries;
+    for (QAction* item : recent->actions()) {
+        entries << item->text();
+    }
+    EXPECT_EQ(QStringList({"&1 " + selection, "&2 " + order}), entries);
+
+    // A second program's registry sees the list; the list survives the window.
+    form.reset();
+    Registry other(registry.FileName());
+    EXPECT_EQ((std::vector<std::string>{selection.toStdString(), order.toStdString()}),
+              ReadRecentFiles(other));
+
+    {
+        QFile file(selection);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    log.clear();
+    form = makeForm(false, &factory);
+    form->show();
+    emit form->RecentMenu()->aboutToShow();
+    form->RecentMenu()->actions().at(0)->trigger();
+    EXPECT_EQ(std::vector<std::string>{"create selection " + selection.toStdString()}, log);
+
+    // A file that is gone is reported and forgotten.
+    QFile::remove(order);
+    form->OpenRecentFile(order);
+    ASSERT_EQ(1u, prompter.records.size());
+    EXPECT_EQ(MessageKind::Error, prompter.records[0].kind);
+    EXPECT_NE(std::string::npos, prompter.records[0].text.find(order.toStdString()));
+    EXPECT_EQ(std::vector<std::string>{selection.toStdString()}, ReadRecentFiles(other));
+}
+
+TEST_F(MainFormTest, TheMainWindowsPlaceAndEachChildsSizeComeBack) {
+    {
+        auto form = makeForm(false, &factory);
+        form->Initialise();
+        form->setGeometry(30, 40, 700, 520);
+        form->NewOrder();
+        QMdiSubWindow* window = form->MdiArea()->subWindowList().at(0);
+        window->showNormal();
+        window->resize(333, 222);
+        form->close();
+    }
+    auto form = makeForm(false, &factory);
+    form->Initialise();
+    EXPECT_EQ(QRect(30, 40, 700, 520), form->geometry());
+    form->NewOrder();
+    QMdiSubWindow* window = form->MdiArea()->subWindowList().at(0);
+    EXPECT_EQ(QSize(333, 222), window->size());
+    // Another kind of window keeps its own size.
+    form->NewOrderSelection();
+    EXPECT_NE(QSize(333, 222), form->MdiArea()->subWindowList().at(1)->size());
 }
 
 TEST_F(MainFormTest, ACatalogFolderWithoutItsCatalogOpensNothing) {

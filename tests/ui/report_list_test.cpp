@@ -15,10 +15,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -201,6 +203,48 @@ TEST_F(ReportListTest, OnlyTheRowsEditedHereAreWrittenBack) {
     ASSERT_EQ(2u, again->Records().size());
     EXPECT_EQ(9, again->Records()[0].Copies);
     EXPECT_EQ(4, again->Records()[1].Copies);
+}
+
+TEST_F(ReportListTest, PdfSavesTheCurrentTemplateAlwaysAsAPdfNamedAfterTheOrder) {
+    writeTemplate("offer.kfr", "Предложение");
+    addRecord("Предложение", "%\\OFFER.KFR", 11, 1, 1, 1);
+    order_.OrderNo = "З/15";
+    auto d = dialog(&order_);
+    ASSERT_NE(nullptr, d->PdfBut);
+    EXPECT_EQ(QString("PDF..."), d->PdfBut->text());
+    // The button stands beside "Просмотр" and "Печать".
+    d->show();
+    EXPECT_LT(d->PrintBut->y(), d->PdfBut->y());
+    EXPECT_LT(d->PdfBut->y(), d->PrintGroupBut->y());
+    d->Grid->setCurrentCell(0, 2);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    struct Case {
+        const char* name;
+        QString typed;
+        QString written;
+    };
+    const QString folder = QString::fromStdString(inst_.Root());
+    const Case cases[] = {
+        {"without an extension", folder + "/offer", folder + "/offer.pdf"},
+        {"with another extension", folder + "/offer.txt", folder + "/offer.txt.pdf"},
+        {"with the extension in capitals", folder + "/offer2.PDF", folder + "/offer2.PDF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString offered;
+        d->ChoosePdfFile = [&](const QString& suggested) {
+            offered = suggested;
+            return c.typed;
+        };
+        d->PdfBut->click();
+        EXPECT_EQ(QFileInfo(offered).fileName(), QString::fromUtf8("З_15.pdf"));
+        if (QFileInfo(documents).isDir())
+            EXPECT_EQ(QFileInfo(offered).absolutePath(), QFileInfo(documents).absoluteFilePath());
+        QFile written(c.written);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.read(5) == "%PDF-");
+    }
+    EXPECT_TRUE(prompter_.records.empty());
 }
 
 TEST_F(ReportListTest, PreviewShowsThePagesOneByOne) {
