@@ -526,17 +526,16 @@ TEST_F(MainFormTest, RecentFilesListTheOpenedAndSavedFilesAndOpenThemAgain) {
         static_cast<QDialog*>(dialog)->accept();
     });
     form->OpenFiles(1);
-    // Saving under a new name puts that file first.
-    FakeChild* child = factory.last;
-    ASSERT_NE(nullptr, child);
+    // Saving a selection under a new name puts that file first.
+    FakeChild savedSelection(ChildKind::Selection, "selection", log);
     WhenModalShown([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(nullptr, dialog);
         dialog->selectFile(selection);
         static_cast<QDialog*>(dialog)->accept();
     });
-    child->isNew = true;
-    form->SaveChildAs(*child);
+    savedSelection.isNew = true;
+    form->SaveChildAs(savedSelection);
 
     QMenu* recent = form->RecentMenu();
     ASSERT_NE(nullptr, recent);
