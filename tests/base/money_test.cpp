@@ -123,7 +123,6 @@ TEST(Money, FormatAndParse) {
     }
 }
 
-
 TEST(Money, ShownRoundsHalvesAwayFromZeroAndGroupsThousands) {
     struct Case {
         int64_t raw;

@@ -81,7 +81,7 @@ TEST_F(ExportTbmWrite, BadInputGivesAMessageAndNoFile) {
              WriteFileAtomic(t.ExportDir() + "/plain", "x");
              t.values_.FileName = t.ExportDir() + "/plain/Z01230007.txt";
          },
-         false, "Не удается создать папку " },
+         false, "Не удается создать папку "},
         {"the file name names a folder", &XmlFormat,
          [](ExportWrite& t) {
              fs::create_directories(t.ExportDir() + "/Z.xml");
