@@ -9,27 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
-#include <sstream>
 
 namespace kvf::cli {
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-std::vector<Json> jsonLines(const std::string& text) {
-    std::vector<Json> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(Json::parse(line));
-    return lines;
-}
-
-std::vector<Json> list() {
-    const Result r = run({"registry", "list"});
-    EXPECT_EQ(0, r.status) << r.err;
-    return jsonLines(r.out);
-}
 
 class CmdRegistry : public ::testing::Test {
 protected:
@@ -50,7 +35,7 @@ TEST_F(CmdRegistry, RegistersOnceWhateverTheCaseOfTheNumber) {
         << added.err;
     EXPECT_NE(std::string::npos, added.err.find("Загружаемый заказ не имеет номера!")) << added.err;
 
-    const std::vector<Json> rows = list();
+    const std::vector<Json> rows = RegistryList();
     ASSERT_EQ(2u, rows.size());
     // The primary order: by number.
     EXPECT_EQ("B-2", rows[0]["No"]);
@@ -77,7 +62,7 @@ TEST_F(CmdRegistry, RefreshTakesTheFileUnlessItsNumberChanged) {
     inst.WriteOrder(file, "R-1", "Новый");
     const Result refreshed = run({"registry", "refresh", "R-1"});
     EXPECT_EQ(0, refreshed.status) << refreshed.err;
-    EXPECT_EQ("Новый", list()[0]["Customer"]);
+    EXPECT_EQ("Новый", RegistryList()[0]["Customer"]);
 
     inst.WriteOrder(file, "R-2", "Третий");
     const Result renumbered = run({"registry", "refresh", "R-1"});
@@ -85,7 +70,7 @@ TEST_F(CmdRegistry, RefreshTakesTheFileUnlessItsNumberChanged) {
     EXPECT_NE(
         std::string::npos,
         renumbered.err.find("Изменился номер заказ, обновить данные невозможно!\nПеререгистрируйте заказ."));
-    EXPECT_EQ("Новый", list()[0]["Customer"]);
+    EXPECT_EQ("Новый", RegistryList()[0]["Customer"]);
 
     fs::remove(file);
     const Result missing = run({"registry", "refresh", "R-1"});
@@ -109,10 +94,10 @@ TEST_F(CmdRegistry, DeleteAndArchiveMoveTheFiles) {
     const Result declined = run({"registry", "delete", "5.2"});
     EXPECT_EQ(1, declined.status);
     EXPECT_NE(std::string::npos, declined.err.find("Удалить заказ?"));
-    EXPECT_EQ(4u, list().size());
+    EXPECT_EQ(4u, RegistryList().size());
     // An unknown number deletes nothing.
     EXPECT_EQ(1, run({"registry", "delete", "5.2", "X-9", "--yes"}).status);
-    EXPECT_EQ(4u, list().size());
+    EXPECT_EQ(4u, RegistryList().size());
 
     const Result deleted = run({"registry", "delete", "5.2", "--yes"});
     EXPECT_EQ(0, deleted.status) << deleted.err;
@@ -131,16 +116,16 @@ TEST_F(CmdRegistry, DeleteAndArchiveMoveTheFiles) {
     ASSERT_EQ(0, run({"settings", "set", "Registry", "MoveToRecycled", "0"}).status);
     EXPECT_EQ(0, run({"registry", "delete", "K-1", "--yes"}).status);
     EXPECT_TRUE(fs::exists(kept));
-    EXPECT_TRUE(list().empty());
+    EXPECT_TRUE(RegistryList().empty());
 }
 
 TEST_F(CmdRegistry, ClearLeavesTheFiles) {
     const std::string file = inst.WriteOrder(inst.Orders() + "/c.kfo370", "C-1");
     ASSERT_EQ(0, run({"registry", "add", file}).status);
     EXPECT_EQ(1, run({"registry", "clear"}).status);
-    EXPECT_EQ(1u, list().size());
+    EXPECT_EQ(1u, RegistryList().size());
     EXPECT_EQ(0, run({"registry", "clear", "--yes"}).status);
-    EXPECT_TRUE(list().empty());
+    EXPECT_TRUE(RegistryList().empty());
     EXPECT_TRUE(fs::exists(file));
 }
 
@@ -161,7 +146,7 @@ TEST_F(CmdRegistry, TwoProgramsRegisteringAtOnceLoseNoRow) {
     ASSERT_EQ(0, std::system(command.c_str()));
 
     std::multiset<std::string> numbers;
-    for (const Json& row : list())
+    for (const Json& row : RegistryList())
         numbers.insert(row["No"].get<std::string>());
     EXPECT_EQ(400u, numbers.size());
     for (int program = 0; program < 2; ++program)
@@ -191,7 +176,7 @@ TEST_F(CmdRegistry, TwoProgramsDeletingAtOnceLoseNoFile) {
                                 " & second=$!; wait $first && wait $second";
     ASSERT_EQ(0, std::system(command.c_str()));
 
-    EXPECT_TRUE(list().empty());
+    EXPECT_TRUE(RegistryList().empty());
     std::set<std::string> recycled;
     for (const auto& entry : fs::directory_iterator(inst.home.Path("srv/Recycled")))
         recycled.insert(entry.path().filename().string());

@@ -11,8 +11,10 @@
 #include "test_orders.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,5 +40,21 @@ struct RegistryInstall {
         return test::WriteTestOrder(path, no, customer, positions);
     }
 };
+
+// The JSON objects of kvf's output, one a line.
+inline std::vector<nlohmann::json> JsonLines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+// The registry's rows as `kvf registry list` prints them.
+inline std::vector<nlohmann::json> RegistryList() {
+    const Result r = run({"registry", "list"});
+    EXPECT_EQ(0, r.status) << r.err;
+    return JsonLines(r.out);
+}
 
 } // namespace kvf::cli

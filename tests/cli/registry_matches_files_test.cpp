@@ -10,27 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <sstream>
 
 namespace kvf::cli {
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-std::vector<Json> jsonLines(const std::string& text) {
-    std::vector<Json> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(Json::parse(line));
-    return lines;
-}
-
-std::vector<Json> list() {
-    const Result r = run({"registry", "list"});
-    EXPECT_EQ(0, r.status) << r.err;
-    return jsonLines(r.out);
-}
 
 class RegistryMatchesFilesCli : public ::testing::Test {
 protected:
@@ -48,7 +33,7 @@ TEST_F(RegistryMatchesFilesCli, AddingAFileARowNamesUpdatesThatRow) {
               again.err.find("Файл заказа " + file +
                              " уже записан в реестре (заказ № A-1).\nЗапись обновлена по файлу."))
         << again.err;
-    const std::vector<Json> rows = list();
+    const std::vector<Json> rows = RegistryList();
     ASSERT_EQ(1u, rows.size());
     EXPECT_EQ("A-2", rows[0]["No"]);
     EXPECT_EQ("Новый", rows[0]["Customer"]);
@@ -65,7 +50,7 @@ TEST_F(RegistryMatchesFilesCli, CheckReportsRowsWhoseFileIsGoneOrHoldsAnotherNum
 
     const Result found = run({"registry", "list", "--check"});
     EXPECT_EQ(1, found.status);
-    const std::vector<Json> lines = jsonLines(found.out);
+    const std::vector<Json> lines = JsonLines(found.out);
     ASSERT_EQ(2u, lines.size()) << found.out;
     EXPECT_EQ("M-1", lines[0]["No"]);
     EXPECT_EQ("missing", lines[0]["Problem"]);
@@ -76,12 +61,12 @@ TEST_F(RegistryMatchesFilesCli, CheckReportsRowsWhoseFileIsGoneOrHoldsAnotherNum
     EXPECT_NE(std::string::npos, found.err.find("Записи реестра, не соответствующие файлам заказов (2):"))
         << found.err;
     // Without --yes the offers are declined: nothing changes.
-    EXPECT_EQ(3u, list().size());
+    EXPECT_EQ(3u, RegistryList().size());
 
     const Result fixed = run({"registry", "list", "--check", "--yes"});
     EXPECT_EQ(0, fixed.status) << fixed.err;
     std::map<std::string, std::string> rows;
-    for (const Json& row : list())
+    for (const Json& row : RegistryList())
         rows[row["No"]] = row["OrderFile"];
     EXPECT_EQ((std::map<std::string, std::string>{{"G-1", "%GOOD.KFO370"}, {"O-2", "%OTHER.KFO370"}}), rows);
 
@@ -107,7 +92,7 @@ TEST_F(RegistryMatchesFilesCli, TwoProgramsRegisteringTheSameFilesAtOnceWriteOne
         ASSERT_EQ(0, run({"registry", "clear", "--yes"}).status);
         ASSERT_EQ(0, std::system(command.c_str()));
         std::map<std::string, int> named;
-        for (const Json& row : list())
+        for (const Json& row : RegistryList())
             ++named[row["OrderFile"].get<std::string>()];
         EXPECT_EQ(40u, named.size());
         for (const auto& [file, count] : named)
