@@ -1,4 +1,5 @@
 #include "qt/db_lookup2_dlg.h"
+#include "qt/qt_text.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -10,14 +11,6 @@
 #include <QVBoxLayout>
 
 namespace kvf {
-
-namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 TDBLookup2Dlg::TDBLookup2Dlg(const ChoiceList& list, QWidget* parent) : QDialog(parent) {
     setWindowTitle(qs(list.Caption));

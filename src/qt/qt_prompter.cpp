@@ -1,6 +1,7 @@
 #include "qt/qt_prompter.h"
 
 #include "qt/db_lookup2_dlg.h"
+#include "qt/qt_text.h"
 #include "qt/two_button_dialog.h"
 
 #include <QApplication>
@@ -11,10 +12,6 @@
 namespace kvf {
 
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // The arrow cursor while a box is up, whatever the busy cursor shows.
 class ArrowWhileShown {

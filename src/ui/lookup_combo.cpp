@@ -1,6 +1,7 @@
 #include "ui/lookup_combo.h"
 
 #include "catalog/table.h"
+#include "qt/qt_text.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -8,14 +9,6 @@
 #include <optional>
 
 namespace kvf {
-
-namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 std::vector<TLookupRow> LookupRows(Table& table, const std::string& filter, const char* keyField,
                                    const char* textField) {

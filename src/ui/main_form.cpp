@@ -5,6 +5,7 @@
 #include "catalog/tdm.h"
 #include "config/paths.h"
 #include "config/setup.h"
+#include "qt/qt_text.h"
 #include "ui/about_dlg.h"
 #include "ui/app_context.h"
 #include "ui/catalog_dlg.h"
@@ -42,10 +43,6 @@ namespace kvf {
 namespace {
 
 const char* const MainCaption = "Korvena ФУРНИТУРА";
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QString todayText() {
     return qs(FormatDate(NowOle()));

@@ -8,6 +8,7 @@
 #include "drawing/sketch.h"
 #include "model/order.h"
 #include "qt/qt_canvas.h"
+#include "qt/qt_text.h"
 #include "ui/app_context.h"
 #include "ui/export_dialogs.h"
 #include "ui/main_form.h"
@@ -33,14 +34,6 @@
 #include <QVBoxLayout>
 
 namespace kvf {
-
-namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 TOrderForm::TOrderForm(TMainForm& main, QWidget* parent)
     : QWidget(parent), main_(main), ctx_(main.Context()), order_(std::make_unique<TkvfOrder>()) {

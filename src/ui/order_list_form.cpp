@@ -6,6 +6,7 @@
 #include "catalog/tdm.h"
 #include "config/paths.h"
 #include "config/setup.h"
+#include "qt/qt_text.h"
 #include "ui/app_context.h"
 #include "ui/main_form.h"
 #include "ui/order_file_dialog.h"
@@ -31,10 +32,6 @@
 namespace kvf {
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 std::string str(const QString& s) {
     return s.toStdString();

@@ -4,6 +4,7 @@
 #include "base/ole_date.h"
 #include "catalog/catalog_lookups.h"
 #include "catalog/table.h"
+#include "qt/qt_text.h"
 #include "ui/money_text.h"
 
 #include <algorithm>
@@ -12,14 +13,6 @@
 #include <unordered_set>
 
 namespace kvf {
-
-namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-} // namespace
 
 TOrderListModel::TOrderListModel(QObject* parent) : QAbstractTableModel(parent) {}
 

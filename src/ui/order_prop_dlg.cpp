@@ -11,6 +11,7 @@
 #include "config/setup.h"
 #include "model/order.h"
 #include "qt/ok_cancel_buttons.h"
+#include "qt/qt_text.h"
 #include "ui/ansi_text_check.h"
 #include "ui/app_context.h"
 #include "ui/furn_filters.h"
@@ -40,10 +41,6 @@
 namespace kvf {
 
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::string trimmed(const QLineEdit* edit) {
     return edit->text().trimmed().toStdString();

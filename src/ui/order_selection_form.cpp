@@ -11,6 +11,7 @@
 #include "config/paths.h"
 #include "config/setup.h"
 #include "model/order_selection.h"
+#include "qt/qt_text.h"
 #include "ui/app_context.h"
 #include "ui/export_dialogs.h"
 #include "ui/main_form.h"
@@ -35,14 +36,6 @@
 #include <filesystem>
 
 namespace kvf {
-
-namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-} // namespace
 
 TSelectionListView::TSelectionListView(QWidget* parent) : QTreeWidget(parent) {}
 

@@ -1,6 +1,7 @@
 #include "ui/position_list.h"
 
 #include "model/order.h"
+#include "qt/qt_text.h"
 #include "ui/money_text.h"
 
 #include <QDropEvent>
@@ -8,14 +9,6 @@
 #include <QKeyEvent>
 
 namespace kvf {
-
-namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 TPositionList::TPositionList(QWidget* parent) : QTreeWidget(parent) {
     setObjectName("ListView");

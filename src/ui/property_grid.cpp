@@ -3,6 +3,7 @@
 #include "base/prompter.h"
 #include "catalog/catalog_lookups.h"
 #include "catalog/tdm.h"
+#include "qt/qt_text.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -24,10 +25,6 @@ constexpr int kGroupRole = Qt::UserRole;
 
 int groupOf(int id) {
     return id / 10 * 10;
-}
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "catalog/catalog_lookups.h"
 #include "config/setup.h"
 #include "model/order_selection.h"
+#include "qt/qt_text.h"
 #include "ui/ansi_text_check.h"
 #include "ui/money_text.h"
 
@@ -29,10 +30,6 @@
 namespace kvf {
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QDate qdate(double ole) {
     int y = 0, m = 0, d = 0;

@@ -13,6 +13,7 @@
 #include "model/construction.h"
 #include "model/order.h"
 #include "qt/qt_canvas.h"
+#include "qt/qt_text.h"
 #include "ui/app_context.h"
 #include "ui/furn_filters.h"
 #include "ui/lookup_combo.h"
@@ -38,10 +39,6 @@
 namespace kvf {
 
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QString u(const char* text) {
     return QString::fromUtf8(text);

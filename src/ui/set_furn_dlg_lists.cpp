@@ -6,6 +6,7 @@
 #include "catalog/tdm.h"
 #include "model/construction.h"
 #include "model/matlist_item.h"
+#include "qt/qt_text.h"
 #include "ui/app_context.h"
 #include "ui/change_furn_dlg.h"
 #include "ui/money_text.h"
@@ -24,10 +25,6 @@
 namespace kvf {
 
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QString u(const char* text) {
     return QString::fromUtf8(text);
