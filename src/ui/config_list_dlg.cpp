@@ -1,7 +1,8 @@
 #include "ui/config_list_dlg.h"
 
+#include "qt/ok_cancel_buttons.h"
+
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,18 +29,10 @@ TConfigListDlg::TConfigListDlg(const std::vector<std::string>& names, const std:
     configCombo_->setCurrentIndex(preset == names.end() ? 0 : static_cast<int>(preset - names.begin()));
     configCombo_->setMinimumWidth(260);
     layout->addWidget(configCombo_);
-    auto* buttons = new QHBoxLayout;
-    okBut_ = new QPushButton("OK", this);
-    okBut_->setObjectName("OkBut");
-    okBut_->setDefault(true);
-    cancelBut_ = new QPushButton(QString::fromUtf8("Отмена"), this);
-    cancelBut_->setObjectName("CancelBut");
-    connect(okBut_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelBut_, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addStretch();
-    buttons->addWidget(okBut_);
-    buttons->addWidget(cancelBut_);
-    layout->addLayout(buttons);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    okBut_ = buttons.Ok;
+    cancelBut_ = buttons.Cancel;
+    layout->addLayout(buttons.Layout);
 }
 
 std::string TConfigListDlg::SelectedName() const {

@@ -1,9 +1,10 @@
 #include "ui/first_start_dlg.h"
 
+#include "qt/ok_cancel_buttons.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,18 +52,10 @@ TFirstStartDlg::TFirstStartDlg(const std::string& demoFolder, QWidget* parent) :
     grid->addWidget(paradoxNote, 4, 0, 1, 3);
     layout->addWidget(newPanel_);
 
-    auto* buttons = new QHBoxLayout;
-    okBut_ = new QPushButton(QString::fromUtf8("ОК"), this);
-    okBut_->setObjectName("OkBut");
-    okBut_->setDefault(true);
-    cancelBut_ = new QPushButton(QString::fromUtf8("Отмена"), this);
-    cancelBut_->setObjectName("CancelBut");
-    connect(okBut_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelBut_, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addStretch();
-    buttons->addWidget(okBut_);
-    buttons->addWidget(cancelBut_);
-    layout->addLayout(buttons);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    okBut_ = buttons.Ok;
+    cancelBut_ = buttons.Cancel;
+    layout->addLayout(buttons.Layout);
 
     for (QLineEdit* edit : {nameEdit_, catalogEdit_, serverEdit_, reportEdit_}) {
         connect(edit, &QLineEdit::textChanged, this, &TFirstStartDlg::updateControls);
