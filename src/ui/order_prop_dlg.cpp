@@ -4,6 +4,7 @@
 #include "base/prompter.h"
 #include "base/text.h"
 #include "catalog/catalog_lookups.h"
+#include "catalog/furn_filters.h"
 #include "catalog/order_registration.h"
 #include "catalog/tdm.h"
 #include "config/last_order_no.h"
@@ -14,7 +15,6 @@
 #include "qt/qt_text.h"
 #include "ui/ansi_text_check.h"
 #include "ui/app_context.h"
-#include "ui/furn_filters.h"
 #include "ui/lookup_combo.h"
 #include "ui/money_text.h"
 

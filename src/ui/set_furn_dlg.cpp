@@ -4,6 +4,7 @@
 #include "base/prompter.h"
 #include "base/typed_stream.h"
 #include "catalog/catalog_lookups.h"
+#include "catalog/furn_filters.h"
 #include "catalog/tdm.h"
 #include "config/setup.h"
 #include "drawing/sketch.h"
@@ -15,7 +16,6 @@
 #include "qt/qt_canvas.h"
 #include "qt/qt_text.h"
 #include "ui/app_context.h"
-#include "ui/furn_filters.h"
 #include "ui/lookup_combo.h"
 #include "ui/trace_view.h"
 

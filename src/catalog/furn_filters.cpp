@@ -1,4 +1,4 @@
-#include "ui/furn_filters.h"
+#include "catalog/furn_filters.h"
 
 #include "catalog/catalog_lookups.h"
 #include "catalog/complect_groups.h"

@@ -1,7 +1,7 @@
 // The exact filter texts of the fittings dialog's drop-down lists, for a
 // system of group 110 (family 100) and material 3.
 
-#include "ui/furn_filters.h"
+#include "catalog/furn_filters.h"
 
 #include <gtest/gtest.h>
 
