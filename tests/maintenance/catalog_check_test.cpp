@@ -1,7 +1,7 @@
-#include "catalog/catalog_check.h"
+#include "maintenance/catalog_check.h"
 
+#include "../catalog/catalog_fixture.h"
 #include "base/atomic_file.h"
-#include "catalog_fixture.h"
 
 #include <gtest/gtest.h>
 

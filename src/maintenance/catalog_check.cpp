@@ -1,4 +1,4 @@
-#include "catalog/catalog_check.h"
+#include "maintenance/catalog_check.h"
 
 #include "base/expression.h"
 #include "base/number_format.h"
