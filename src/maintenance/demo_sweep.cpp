@@ -3,6 +3,8 @@
 #include "base/prompter.h"
 #include "catalog/catalog_lookups.h"
 #include "catalog/complect_groups.h"
+#include "catalog/complect_offers.h"
+#include "catalog/complect_rows.h"
 #include "catalog/table.h"
 #include "catalog/tdm.h"
 #include "engine/fittings_engine.h"
@@ -52,24 +54,9 @@ private:
     Prompter& messages_;
 };
 
-// What the sweep reads of a side rule: the allowed lengths, and whether the
-// side is an arc (a radius is required) or slopes (its corner is obtuse).
-struct SideRule {
-    int MinSize = 0;
-    int MaxSize = 0;
-    double MinAngle = 0;
-    int MinRadius = 0;
-    bool FullRadius = false;
-    bool HalfRadius = false;
-};
-
-struct ComplectRow {
+struct ComplectRow : TComplectFields {
     std::string ID;
-    int Group = 0;
-    int SubGroup = 0;
-    int CommonGrp = 0;
     int PropKey = 0;
-    bool Use = false;
 };
 
 std::string& PartOf(TkvfFurnChoice& choice, TFurnPart part) {
@@ -127,24 +114,15 @@ private:
     void ReadComplects() {
         Table& table = dm_.T_FrnComp;
         for (table.First(); !table.Eof(); table.Next()) {
-            complects_.push_back({table.AsString("ID"), static_cast<int>(table.AsInteger("Group")),
-                                  static_cast<int>(table.AsInteger("SubGroup")),
-                                  static_cast<int>(table.AsInteger("CommonGrp")),
-                                  static_cast<int>(table.AsInteger("PropKey")), table.AsInteger("Use") == 1});
+            ComplectRow& row = complects_.emplace_back();
+            row.ID = table.AsString("ID");
+            row.Group = static_cast<int>(table.AsInteger("Group"));
+            row.SubGroup = static_cast<int>(table.AsInteger("SubGroup"));
+            row.CommonGrp = static_cast<int>(table.AsInteger("CommonGrp"));
+            row.Use = static_cast<int>(table.AsInteger("Use"));
+            row.Material = static_cast<int>(table.AsInteger("Material"));
+            row.PropKey = static_cast<int>(table.AsInteger("PropKey"));
         }
-    }
-
-    std::vector<SideRule> SideRules(const std::string& id) {
-        std::vector<SideRule> rules;
-        FilterScope filter(dm_.T_FrnSide, "ID=" + QuoteFilterText(id));
-        Table& t = dm_.T_FrnSide;
-        for (t.First(); !t.Eof(); t.Next()) {
-            rules.push_back({static_cast<int>(t.AsInteger("MinSize")),
-                             static_cast<int>(t.AsInteger("MaxSize")), t.AsFloat("MinAngle"),
-                             static_cast<int>(t.AsInteger("MinRadius")), t.AsInteger("FullRadius") != 0,
-                             t.AsInteger("HalfRadius") != 0});
-        }
-        return rules;
     }
 
     // The fittings system for a complect of group `commonGrp`: the first one in
@@ -181,15 +159,11 @@ private:
         return static_cast<int>(slice.AsInteger("ID"));
     }
 
-    // The first part of its kind the fittings dialog offers for the system.
-    std::string FirstPart(TFurnPart part, bool door, const System& system) {
-        const std::vector<int> offered = OfferedGroups(part, door);
-        for (const ComplectRow& row : complects_) {
-            const int g = row.CommonGrp;
-            if (row.Use && std::find(offered.begin(), offered.end(), row.Group) != offered.end() &&
-                (g == 0 || g == system.Group || g == system.Group / 100 * 100))
+    // The first part the fittings dialog offers in the list.
+    std::string FirstOffered(const TComplectOffer& offer) {
+        for (const ComplectRow& row : complects_)
+            if (offer.Accepts(row))
                 return row.ID;
-        }
         return "";
     }
 
@@ -204,7 +178,7 @@ private:
     const ComplectRow* HostFor(const ComplectRow& part) const {
         for (const ComplectRow& row : complects_) {
             const bool door = IsDoorComplect(row.Group);
-            if (IsMainComplectGroup(row.Group) && row.Use && row.SubGroup == 0 &&
+            if (IsMainComplectGroup(row.Group) && row.Use == 1 && row.SubGroup == 0 &&
                 GroupFitsSash(part.Group, door) &&
                 (part.CommonGrp == 0 || part.CommonGrp == row.CommonGrp ||
                  part.CommonGrp / 100 * 100 == row.CommonGrp))
@@ -242,9 +216,12 @@ private:
         choice.Complect = main.ID;
         choice.Dorn = dorn;
         const bool door = IsDoorComplect(main.Group);
+        const int family = system.Group / 100 * 100;
+        // The sweep's orders are new ones, of a new order's material.
+        const int material = TkvfOrder().Material;
         if (withHandle)
-            choice.HandlePart = FirstPart(TFurnPart::Handle, door, system);
-        choice.Hinge = FirstPart(TFurnPart::Hinge, door, system);
+            choice.HandlePart = FirstOffered(HandleOffer(system.Group, family, door, material));
+        choice.Hinge = FirstOffered(HingeOffer(system.Group, family, door, material));
         // A complect of a group of no part (a transom mechanism, ...) is an additional complect.
         if (part != nullptr) {
             if (const std::optional<TFurnPart> slot = PartOfGroup(part->Group))
@@ -264,7 +241,7 @@ private:
         int Min = 0;
         int Max = 0;
     };
-    static Range Common(const SideRule& a, const SideRule& b) {
+    static Range Common(const TSideRow& a, const TSideRow& b) {
         return {std::max(a.MinSize, b.MinSize), std::min(a.MaxSize, b.MaxSize)};
     }
     static std::vector<int> Grid(Range r) {
@@ -330,7 +307,7 @@ private:
             }
             result.Host = host->ID;
         }
-        const std::vector<SideRule> rules = SideRules(host->ID);
+        const std::vector<TSideRow> rules = ReadSideRows(dm_.T_FrnSide, host->ID);
         if (rules.size() != 4) {
             result.Result = ComplectSweep::Outcome::NotFourSided;
             result.SideRules = static_cast<int>(rules.size());
@@ -382,7 +359,7 @@ private:
         Range otherWidths;
         if (partner != nullptr) {
             other = ChoiceFor(*partner, *system, dorn, nullptr, true);
-            const std::vector<SideRule> partnerRules = SideRules(partner->ID);
+            const std::vector<TSideRow> partnerRules = ReadSideRows(dm_.T_FrnSide, partner->ID);
             if (partnerRules.size() == 4)
                 otherWidths = Common(partnerRules[1], partnerRules[3]);
         }
