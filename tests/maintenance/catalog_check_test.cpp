@@ -275,6 +275,20 @@ TEST_F(CatalogCheckTest, DamagedStoredTablesAreReportedAndTheRestChecked) {
               Problems());
 }
 
+// A column the engine reads from every side rule or element row: without it
+// no sash is computed, so it is reported whether or not a check reads it.
+TEST_F(CatalogCheckTest, ColumnsTheEngineReadsAreReported) {
+    Sql(kCleanCatalog);
+    Sql(R"(ALTER TABLE "FrnSide" DROP COLUMN "Drived";
+           ALTER TABLE "FrnSet" DROP COLUMN "Note")");
+    OpenAll();
+    EXPECT_EQ(std::vector<std::string>({
+                  "FrnSide: Поле [Drived] не найдено в таблице [FrnSide]",
+                  "FrnSet: Поле [Note] не найдено в таблице [FrnSet]",
+              }),
+              Problems());
+}
+
 TEST_F(CatalogCheckTest, LeavesFiltersAndCursorsAsTheyWere) {
     Sql(kCleanCatalog);
     OpenAll();
