@@ -293,10 +293,8 @@ int CatalogLookups::GetSideHandleDirect(const std::string& complect, int side) {
 }
 
 std::vector<FrnSideRule> CatalogLookups::GetSideRules(const std::string& complect) {
-    std::vector<FrnSideRule> rules;
-    for (const TSideRow& row : ReadSideRows(dm_.T_FrnSide, complect))
-        rules.push_back({row.Side, row.OpenMode, row.RotSide, row.Handled, row.Banded, row.Drived});
-    return rules;
+    const std::vector<TSideRow> rows = ReadSideRows(dm_.T_FrnSide, complect);
+    return {rows.begin(), rows.end()};
 }
 
 bool CatalogLookups::ComplectFitsSash(const TkvfFlugel& sash, const std::string& complect) {

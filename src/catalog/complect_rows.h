@@ -8,6 +8,7 @@
 // lists it, and whatever computes with the rows refuses such a table.
 
 #include "catalog/field.h"
+#include "model/model_catalog.h"
 
 #include <string>
 #include <vector>
@@ -17,20 +18,14 @@ namespace kvf {
 class Table;
 
 // A row of FrnSide: what one side of the sash must be for the complect to
-// fit, and the part the side plays on it.
-struct TSideRow {
+// fit, and the part the side plays on it (what the model reads of it).
+struct TSideRow : FrnSideRule {
     std::string ID; // the complect
-    int Side = 0;   // side number from 1
     int MinSize = 0, MaxSize = 0;
     double MinAngle = 0, MaxAngle = 0; // the corner at the side's start point, degrees
     int MinRadius = 0, MaxRadius = 0;
     // 1: the side may be a semicircle, a segment arc, an elliptic arc.
     int FullRadius = 0, HalfRadius = 0, EllipseRadius = 0;
-    int OpenMode = 0; // 1: an opening side
-    int RotSide = 0;  // side number towards which the opening turns
-    int Handled = 0;  // 1: the handle sits on this side
-    int Banded = 0;   // 1: the side carries hinge bands
-    int Drived = 0;   // 1: the side carries the drive gear
 };
 
 // A row of FrnSet: one element of a complect, the conditions under which it
