@@ -456,20 +456,16 @@ private:
             if (row.OpenMode == 1)
                 RequireSide(frnSide_, key, sides, "RotSide", row.RotSide);
             // Side lengths and corner angles are never 0, so a maximum of 0 refuses every sash.
-            const struct {
-                std::string Name;
-                double Min, Max;
-                bool ZeroMaxRefuses;
-            } ranges[] = {
-                {"Size", static_cast<double>(row.MinSize), static_cast<double>(row.MaxSize), true},
-                {"Angle", row.MinAngle, row.MaxAngle, true},
-                {"Radius", static_cast<double>(row.MinRadius), static_cast<double>(row.MaxRadius), false}};
-            for (const auto& range : ranges)
-                if (range.Min > range.Max || (range.Max <= 0 && range.ZeroMaxRefuses))
+            const auto requireAdmits = [&](const std::string& group, double min, double max,
+                                           bool zeroMaxRefuses) {
+                if (min > max || (max <= 0 && zeroMaxRefuses))
                     Report(frnSide_, key,
-                           "Min" + range.Name + " " + Number(range.Min) + " и Max" + range.Name + " " +
-                               Number(range.Max) +
+                           "Min" + group + " " + Number(min) + " и Max" + group + " " + Number(max) +
                                " ничего не допускают, комплект не подходит ни к одной створке");
+            };
+            requireAdmits("Size", row.MinSize, row.MaxSize, true);
+            requireAdmits("Angle", row.MinAngle, row.MaxAngle, true);
+            requireAdmits("Radius", row.MinRadius, row.MaxRadius, false);
         }
     }
 
@@ -484,20 +480,18 @@ private:
             if (!row.UseIfArt.empty() && !articles_.count(row.UseIfArt))
                 Report(frnSet_, key, Missing("UseIfArt", Quoted(row.UseIfArt), "Catalog"));
             CheckSideNumbers(row, key);
-            const struct {
-                const char* Name;
-                double Min, Max;
-            } ranges[] = {{"FFB", static_cast<double>(row.FFBMin), static_cast<double>(row.FFBMax)},
-                          {"FFH", static_cast<double>(row.FFHMin), static_cast<double>(row.FFHMax)},
-                          {"FFL1", static_cast<double>(row.FFL1Min), static_cast<double>(row.FFL1Max)},
-                          {"FFL2", static_cast<double>(row.FFL2Min), static_cast<double>(row.FFL2Max)},
-                          {"FFL21", static_cast<double>(row.FFL21Min), static_cast<double>(row.FFL21Max)},
-                          {"FFL22", static_cast<double>(row.FFL22Min), static_cast<double>(row.FFL22Max)},
-                          {"FFA", row.FFAMin, row.FFAMax},
-                          {"FFR1", static_cast<double>(row.FFR1Min), static_cast<double>(row.FFR1Max)},
-                          {"FFR2", static_cast<double>(row.FFR2Min), static_cast<double>(row.FFR2Max)}};
-            for (const auto& range : ranges)
-                RequireRange(frnSet_, key, range.Name, range.Min, range.Max, true);
+            const auto requireRange = [&](const char* group, double min, double max) {
+                RequireRange(frnSet_, key, group, min, max, true);
+            };
+            requireRange("FFB", row.FFBMin, row.FFBMax);
+            requireRange("FFH", row.FFHMin, row.FFHMax);
+            requireRange("FFL1", row.FFL1Min, row.FFL1Max);
+            requireRange("FFL2", row.FFL2Min, row.FFL2Max);
+            requireRange("FFL21", row.FFL21Min, row.FFL21Max);
+            requireRange("FFL22", row.FFL22Min, row.FFL22Max);
+            requireRange("FFA", row.FFAMin, row.FFAMax);
+            requireRange("FFR1", row.FFR1Min, row.FFR1Max);
+            requireRange("FFR2", row.FFR2Min, row.FFR2Max);
             CheckScale(row, key);
             if (GetsLength(row)) {
                 const std::string problem = FormulaProblem(row.LenFormula);
