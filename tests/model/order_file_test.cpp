@@ -175,17 +175,17 @@ TEST_F(OrderFile, LoadFailuresShowTheLoadMessage) {
     }
 }
 
-TEST_F(OrderFile, TruncatedFileLoadsWithTheStringMessage) {
+TEST_F(OrderFile, TruncatedFileShowsTheStringMessageAndIsRefused) {
     const std::string whole = SmallOrder("26.12.2019");
     // Cut inside the customer's name.
     const size_t cut = whole.find("\xC8\xE2\xE0") + 2;
     TkvfOrder order;
     bool converted = false;
-    EXPECT_TRUE(order.LoadFromFile(write("cut.kfo370", whole.substr(0, cut)), converted, prompter));
-    EXPECT_EQ(
-        std::vector<std::string>{
-            "Ошибка чтения строки из потока!\r\nЗаказано: [6 символов], Считано: [2 символов]!"},
-        prompter.Texts(MessageKind::Error));
+    EXPECT_FALSE(order.LoadFromFile(write("cut.kfo370", whole.substr(0, cut)), converted, prompter));
+    EXPECT_EQ((std::vector<std::string>{
+                  "Ошибка чтения строки из потока!\r\nЗаказано: [6 символов], Считано: [2 символов]!",
+                  "Ошибка загрузки заказа!\r\n(Файл заказа поврежден: данные обрываются.)"}),
+              prompter.Texts(MessageKind::Error));
     EXPECT_EQ("Ив", order.Customer);
     EXPECT_EQ("", order.ProfSys);
     EXPECT_EQ(0, order.Count());
