@@ -2,13 +2,11 @@
 
 #include "base/error.h"
 #include "base/ole_date.h"
-#include "base/stored_path.h"
 #include "base/text.h"
 #include "catalog/order_registry.h"
 #include "catalog/table.h"
 #include "model/order.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -32,16 +30,6 @@ void reloadKeepingPlace(Table& table) {
 }
 
 } // namespace
-
-std::string OrderFileReference(const std::string& ordersDir, const std::string& file) {
-    auto windowsForm = [](std::string path) {
-        std::replace(path.begin(), path.end(), '/', '\\');
-        return path;
-    };
-    // Without an orders folder every path is stored whole (an empty base would match any absolute path).
-    return ordersDir.empty() ? AnsiUpperCase(windowsForm(file))
-                             : MakeRelativePath(windowsForm(ordersDir), windowsForm(file));
-}
 
 std::optional<double> FindRegisteredOrder(Table& orderList, const std::string& orderNo) {
     Database& db = orderList.GetDatabase();

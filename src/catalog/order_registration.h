@@ -20,12 +20,8 @@ std::optional<double> FindRegisteredOrder(Table& orderList, const std::string& o
 // "Заказ с номером %s был зарегистрирован %s!\r\nУкажите другой номер заказа."
 std::string AlreadyRegisteredMessage(const std::string& orderNo, double regDate);
 
-// The stored reference of an order file in the registry: "%" and the path
-// below the orders folder, or the whole path, upper case with "\" separators.
-std::string OrderFileReference(const std::string& ordersDir, const std::string& file);
-
 // Writes the registry row of the order saved in `orderFile` (its stored
-// reference). The row written is, in this order: the one naming the file; the
+// form, StoredOrderFile). The row written is, in this order: the one naming the file; the
 // one numbered `savedNo` when that is not empty and differs from the order's
 // number (ignoring case), so a renumbered order keeps its row; the one
 // numbered as the order; a new one. Its cost is the order's total with VAT, as
@@ -36,7 +32,7 @@ std::string OrderFileReference(const std::string& ordersDir, const std::string& 
 std::optional<std::string> RegisterOrder(Table& orderList, const TkvfOrder& order, const std::string& savedNo,
                                          const std::string& ordersDir, const std::string& orderFile);
 
-// The order file `from` was renamed to `to` (stored references): the rows
+// The order file `from` was renamed to `to` (stored forms): the rows
 // naming it follow, and the rows of a file it replaced go. Raises the table's errors.
 void MoveRegisteredFile(Table& orderList, const std::string& ordersDir, const std::string& from,
                         const std::string& to);

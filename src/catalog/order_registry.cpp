@@ -104,9 +104,24 @@ std::vector<RowRef> rowRefs(Database& db) {
     return rows;
 }
 
+// A path made absolute (a relative one is taken from the working folder),
+// without "." and ".." and without a separator at the end; "\" separators.
+std::string absoluteWindowsForm(const std::string& path) {
+    std::string absolute = fs::absolute(fs::path(path)).lexically_normal().string();
+    if (absolute.size() > 1 && absolute.back() == '/')
+        absolute.pop_back();
+    return windowsForm(absolute);
+}
+
+// The orders folder as the stored forms are made and expanded against; empty
+// when none is configured.
+std::string ordersBase(const std::string& ordersFolder) {
+    return ordersFolder.empty() ? std::string() : absoluteWindowsForm(ordersFolder);
+}
+
 // The stored form expanded against the orders folder, for comparing: upper case, "/" separators.
 std::string comparableFile(const std::string& ordersFolder, const std::string& stored) {
-    std::string path = ExpandRelativePath(windowsForm(ordersFolder), stored);
+    std::string path = ExpandRelativePath(ordersBase(ordersFolder), stored);
     std::replace(path.begin(), path.end(), '\\', '/');
     return fs::path(path).lexically_normal().string();
 }
@@ -142,8 +157,13 @@ int moveWithoutReplacing(const std::string& from, const std::string& to) {
 } // namespace
 
 std::string StoredOrderFile(const std::string& ordersFolder, const std::string& path) {
-    const std::string absolute = fs::absolute(fs::path(path)).lexically_normal().string();
-    return MakeRelativePath(windowsForm(ordersFolder), windowsForm(absolute));
+    if (path.empty())
+        return {};
+    const std::string file = absoluteWindowsForm(path);
+    // Without an orders folder every path is stored whole: an empty base would make "%" of any absolute path.
+    if (ordersFolder.empty())
+        return AnsiUpperCase(file);
+    return MakeRelativePath(ordersBase(ordersFolder), file);
 }
 
 std::string OrderFileOnDisk(const std::string& ordersFolder, const std::string& stored) {

@@ -48,8 +48,12 @@ struct RegistryRow {
     std::string Note;
 };
 
-// The stored form of an order file's path: "%" and the rest under the orders
-// folder, else the whole path; upper case, "\" separators.
+// The stored form of an order file's path, the one rule for every registry
+// row and selection item: "%" and the rest under the orders folder, else the
+// whole path; upper case, "\" separators. Both paths are made absolute first
+// (relative ones from the working folder, "." and ".." resolved), so a file is
+// stored the same however it was named. Without an orders folder the whole
+// path; empty for an empty path (an order never saved has no file).
 std::string StoredOrderFile(const std::string& ordersFolder, const std::string& path);
 // The disk path of a stored order file, each component matched ignoring case.
 std::string OrderFileOnDisk(const std::string& ordersFolder, const std::string& stored);

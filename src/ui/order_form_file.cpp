@@ -169,8 +169,8 @@ void TOrderForm::registryFollowsRename(const std::string& from) {
     }
     try {
         const std::string& orders = ctx_.Paths.OrdersDir;
-        MoveRegisteredFile(ctx_.Dm->T_OrderList, orders, OrderFileReference(orders, from),
-                           OrderFileReference(orders, fileName_));
+        MoveRegisteredFile(ctx_.Dm->T_OrderList, orders, StoredOrderFile(orders, from),
+                           StoredOrderFile(orders, fileName_));
     } catch (const std::exception& e) {
         ctx_.prompter.Error(e.what());
     }
@@ -212,7 +212,7 @@ void TOrderForm::Register(bool ask) {
     try {
         const std::optional<std::string> previousNo =
             RegisterOrder(ctx_.Dm->T_OrderList, *order_, savedNo_, ctx_.Paths.OrdersDir,
-                          OrderFileReference(ctx_.Paths.OrdersDir, fileName_));
+                          StoredOrderFile(ctx_.Paths.OrdersDir, fileName_));
         if (ask && previousNo) {
             ctx_.prompter.Information(RowUpdatedMessage(fileName_, *previousNo));
         }

@@ -131,27 +131,6 @@ TEST_F(OrderRegistrationTest, AnOrderWithoutANumberIsNotRegistered) {
     EXPECT_FALSE(dm_.T_OrderList.Active());
 }
 
-TEST_F(OrderRegistrationTest, FileReferences) {
-    struct Case {
-        const char* name;
-        const char* ordersDir;
-        const char* file;
-        const char* reference;
-    };
-    const Case cases[] = {
-        {"inside the orders folder", "/srv/Server/Orders", "/srv/Server/Orders/Заказ 1.kfo370",
-         "%ЗАКАЗ 1.KFO370"},
-        {"below it", "/srv/Server/Orders", "/srv/Server/Orders/2024/a.kfo370", "%2024\\A.KFO370"},
-        {"elsewhere", "/srv/Server/Orders", "/srv/Server/Archive/a.kfo370",
-         "\\SRV\\SERVER\\ARCHIVE\\A.KFO370"},
-        {"no orders folder", "", "/home/a.kfo370", "\\HOME\\A.KFO370"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.reference, OrderFileReference(c.ordersDir, c.file));
-    }
-}
-
 TEST_F(OrderRegistrationTest, TheRefusalMessage) {
     EXPECT_EQ("Заказ с номером К-1 был зарегистрирован 15.03.2023!\r\nУкажите другой номер заказа.",
               AlreadyRegisteredMessage("К-1", 45000.75));
