@@ -29,112 +29,6 @@ namespace kvf {
 
 namespace {
 
-// Every variable name of every group: a name of a group that is not active
-// now (no order, no composition, the list at its end) reads as empty.
-const std::set<std::string>& knownNames() {
-    static const std::set<std::string> names = {"_KVF_CONFIGNAME",
-                                                "_KVF_FIRMNAME",
-                                                "_KVF_ADDRESS",
-                                                "_KVF_JUSTADDRESS",
-                                                "_KVF_ZIPCODE",
-                                                "_KVF_PHONE_1",
-                                                "_KVF_PHONE_2",
-                                                "_KVF_PHONE_3",
-                                                "_KVF_FAX",
-                                                "_KVF_PHONES",
-                                                "_KVF_EMAIL",
-                                                "_KVF_INTERNET",
-                                                "_KVF_INN",
-                                                "_KVF_ACCOUNT",
-                                                "_KVF_DIRECTOR",
-                                                "_KVF_BOOKKEEPER",
-                                                "_ORDER_NO",
-                                                "_ORDER_ALTNO",
-                                                "_ORDER_CUSTOMER",
-                                                "_ORDER_OBJ",
-                                                "_ORDER_ADDRESS",
-                                                "_ORDER_PHONE",
-                                                "_ORDER_REMARK",
-                                                "_ORDER_DATE",
-                                                "_ORDER_FURNSYS",
-                                                "_ORDER_FURNCOLOR",
-                                                "_ORDER_PROFSYS",
-                                                "_ORDER_PRICEGROUPNO",
-                                                "_ORDER_GETTOTALNDS",
-                                                "_ORDER_SHOWINCLUDENDS",
-                                                "_ORDER_NDSTAX",
-                                                "_ORDER_CURRENCY",
-                                                "_ORDER_TOTAL",
-                                                "_ORDER_TOTALNDS",
-                                                "_ORDER_TOTALWITHNDS",
-                                                "_POS_ORDERNO",
-                                                "_POS_NO",
-                                                "_POS_NAME",
-                                                "_POS_NUMBER",
-                                                "_POS_OBJECTTYPE",
-                                                "_POS_NOTE",
-                                                "_POS_PROFSYS",
-                                                "_POS_FURNSYS",
-                                                "_POS_COLOR",
-                                                "_POS_WIDTH",
-                                                "_POS_HEIGHT",
-                                                "_POS_PRICE",
-                                                "_POS_TOTAL",
-                                                "_SEL_NO",
-                                                "_SEL_DATE",
-                                                "_SEL_NAME",
-                                                "_SEL_NOTE",
-                                                "_SEL_ORDERLIST",
-                                                "_SEL_PRICEGROUPNO",
-                                                "_SEL_NDSTAX",
-                                                "_SEL_CURRENCY",
-                                                "_OMS_ID",
-                                                "_OMS_ARTICLE",
-                                                "_OMS_PRODARTICLE",
-                                                "_OMS_PRODARTICLE1",
-                                                "_OMS_PRODARTICLE2",
-                                                "_OMS_PRODARTICLE3",
-                                                "_OMS_NAME",
-                                                "_OMS_UNIT",
-                                                "_OMS_NUMBER",
-                                                "_OMS_PRICE",
-                                                "_OMS_COST",
-                                                "_OMS_SHOWNNUMBER",
-                                                "_OMS_SHOWNPRICE",
-                                                "_OMS_SHOWNCOST",
-                                                "_OMS_SHOWNTOTAL",
-                                                "_CFCS_FALZSIZE_WIDTH",
-                                                "_CFCS_FALZSIZE_HEIGHT",
-                                                "_CFCS_HANDLEHEIGHT",
-                                                "_CFCS_FURNSYS",
-                                                "_CFCS_PROFSYS",
-                                                "_CFCS_FURNCOLOR",
-                                                "_CFCS_COMPLECTNAME",
-                                                "_CFCS_PRINTABLE",
-                                                "_CFCS_PROPERTY",
-                                                "_CFCS_ALLPROPERTY",
-                                                "_FCIS_INDEX",
-                                                "_FCIS_ID",
-                                                "_FCIS_ARTICLE",
-                                                "_FCIS_PRODARTICLE",
-                                                "_FCIS_PRODARTICLE1",
-                                                "_FCIS_PRODARTICLE2",
-                                                "_FCIS_PRODARTICLE3",
-                                                "_FCIS_NAME",
-                                                "_FCIS_SHORTNAME",
-                                                "_FCIS_GOST",
-                                                "_FCIS_UNIT",
-                                                "_FCIS_PRINTABLE",
-                                                "_FCIS_SIDENO",
-                                                "_FCIS_PARENTCOMPLECT",
-                                                "_FCIS_PARENTCOMPLECT_NAME",
-                                                "_FCIS_LENGTH",
-                                                "_FCIS_COUNT",
-                                                "_FCIS_HISTORY",
-                                                "_FCIS_COMMENT"};
-    return names;
-}
-
 const std::set<std::string>& knownFunctions() {
     static const std::set<std::string> names = {"_LOADLOGO",
                                                 "_MONEYBYWORD_RUS",
@@ -163,6 +57,49 @@ Variant single(float value) {
 // A quantity as templates print it ("0.###"): its stored single to three decimals.
 Money shownQuantity(float quantity) {
     return Money::FromDouble(single(quantity).AsDouble()).Rounded(3);
+}
+
+// The width or the height of a position or a sash, in mm.
+template <class Shape> Variant sizeOf(const Shape& shape, bool width) {
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+    shape.GetSize(w, h);
+    return Variant::FromInteger(width ? w : h);
+}
+
+// The size of a composition's sash; empty without one.
+Variant sashSize(const TkvfFurnComp& comp, bool width) {
+    return comp.Flugel ? sizeOf(*comp.Flugel, width) : Variant();
+}
+
+// When a group of variables has a value; at other times its names read as empty.
+bool always(const TDM_Report&) {
+    return true;
+}
+bool onOrder(const TDM_Report& r) {
+    return r.Order != nullptr;
+}
+bool onSelectionItem(const TDM_Report& r) {
+    return r.CurSelItem != nullptr;
+}
+// In a selection report the position is the selection item's.
+bool onPosition(const TDM_Report& r) {
+    return r.CurPos && (r.Order || r.CurSelItem);
+}
+bool onSelection(const TDM_Report& r) {
+    return r.Selection != nullptr;
+}
+bool onMatList(const TDM_Report& r) {
+    return r.MatList != nullptr;
+}
+bool onMatLine(const TDM_Report& r) {
+    return r.MatList && r.MatIndex >= 0 && r.MatIndex < static_cast<int>(r.MatList->size());
+}
+bool onComp(const TDM_Report& r) {
+    return r.CurComp != nullptr;
+}
+bool onCompItem(const TDM_Report& r) {
+    return r.CurComp && r.CompItemIndex >= 0 && r.CompItemIndex < r.CurComp->ItemCount();
 }
 
 std::vector<std::string> splitAt(const std::string& s, char separator) {
@@ -344,211 +281,190 @@ void TDM_Report::InitMatList(bool selection, bool byName) {
 }
 
 bool TDM_Report::GetValue(const std::string& rawName, Variant& value) {
-    const std::string name = AnsiUpperCase(rawName);
-    if (firmValue(name, value) || orderValue(name, value) || positionValue(name, value) ||
-        selectionValue(name, value) || matListValue(name, value) || compValue(name, value) ||
-        compItemValue(name, value))
-        return true;
-    if (knownNames().count(name)) {
-        value = Variant();
-        return true;
-    }
-    return false;
+    const auto found = variables().find(AnsiUpperCase(rawName));
+    if (found == variables().end())
+        return false;
+    const Variable& variable = found->second;
+    value = variable.Active(*this) ? variable.Get(*this) : Variant();
+    return true;
 }
 
-bool TDM_Report::firmValue(const std::string& name, Variant& value) const {
-    if (name.rfind("_KVF_", 0) != 0)
-        return false;
-    const TkvfSetup& s = setup_;
-    const std::pair<const char*, const std::string*> fields[] = {
-        {"_KVF_CONFIGNAME", &paths_.ConfigName},
-        {"_KVF_FIRMNAME", &s.Name},
-        {"_KVF_ADDRESS", &s.Address},
-        {"_KVF_JUSTADDRESS", &s.JustAddress},
-        {"_KVF_ZIPCODE", &s.ZipCode},
-        {"_KVF_PHONE_1", &s.Phone1},
-        {"_KVF_PHONE_2", &s.Phone2},
-        {"_KVF_PHONE_3", &s.Phone3},
-        {"_KVF_FAX", &s.Fax},
-        {"_KVF_EMAIL", &s.EMail},
-        {"_KVF_INTERNET", &s.Internet},
-        {"_KVF_INN", &s.INN},
-        {"_KVF_ACCOUNT", &s.Account},
-        {"_KVF_DIRECTOR", &s.Director},
-        {"_KVF_BOOKKEEPER", &s.BookKeeper},
+const TkvfMatListItem& TDM_Report::matLine() const {
+    return *(*MatList)[static_cast<size_t>(MatIndex)];
+}
+
+const TkvfFurnItem& TDM_Report::compItem() const {
+    return CurComp->Item(CompItemIndex);
+}
+
+const std::map<std::string, TDM_Report::Variable>& TDM_Report::variables() {
+    using R = TDM_Report;
+    const auto firm = [](const std::string TkvfSetup::*field) {
+        return [field](R& r) { return text(r.setup_.*field); };
     };
-    for (const auto& [field, member] : fields) {
-        if (name == field) {
-            value = text(*member);
-            return true;
-        }
-    }
-    if (name == "_KVF_PHONES") {
-        value = text(s.PhonesLine());
-        return true;
-    }
-    return false;
-}
+    const auto matField = [](const char* field) {
+        return [field](R& r) { return r.lookups_.GetCatalogField(r.matLine().ID, field, true); };
+    };
+    const auto itemField = [](const char* field) {
+        return [field](R& r) { return r.lookups_.GetCatalogField(r.compItem().ID, field, true); };
+    };
+    static const std::map<std::string, Variable> table = {
+        {"_KVF_CONFIGNAME", {always, [](R& r) { return text(r.paths_.ConfigName); }}},
+        {"_KVF_FIRMNAME", {always, firm(&TkvfSetup::Name)}},
+        {"_KVF_ADDRESS", {always, firm(&TkvfSetup::Address)}},
+        {"_KVF_JUSTADDRESS", {always, firm(&TkvfSetup::JustAddress)}},
+        {"_KVF_ZIPCODE", {always, firm(&TkvfSetup::ZipCode)}},
+        {"_KVF_PHONE_1", {always, firm(&TkvfSetup::Phone1)}},
+        {"_KVF_PHONE_2", {always, firm(&TkvfSetup::Phone2)}},
+        {"_KVF_PHONE_3", {always, firm(&TkvfSetup::Phone3)}},
+        {"_KVF_FAX", {always, firm(&TkvfSetup::Fax)}},
+        {"_KVF_PHONES", {always, [](R& r) { return text(r.setup_.PhonesLine()); }}},
+        {"_KVF_EMAIL", {always, firm(&TkvfSetup::EMail)}},
+        {"_KVF_INTERNET", {always, firm(&TkvfSetup::Internet)}},
+        {"_KVF_INN", {always, firm(&TkvfSetup::INN)}},
+        {"_KVF_ACCOUNT", {always, firm(&TkvfSetup::Account)}},
+        {"_KVF_DIRECTOR", {always, firm(&TkvfSetup::Director)}},
+        {"_KVF_BOOKKEEPER", {always, firm(&TkvfSetup::BookKeeper)}},
 
-bool TDM_Report::orderValue(const std::string& name, Variant& value) {
-    if (!Order || name.rfind("_ORDER_", 0) != 0)
-        return false;
-    const TkvfOrder& o = *Order;
-    if (name == "_ORDER_NO")
-        value = text(o.OrderNo);
-    else if (name == "_ORDER_ALTNO")
-        value = text(o.AltOrderNo);
-    else if (name == "_ORDER_CUSTOMER")
-        value = text(o.Customer);
-    else if (name == "_ORDER_OBJ")
-        value = text(o.ObjectName);
-    else if (name == "_ORDER_ADDRESS")
-        value = text(o.Address);
-    else if (name == "_ORDER_PHONE")
-        value = text(o.Phones);
-    else if (name == "_ORDER_REMARK")
-        value = text(o.Remark);
-    else if (name == "_ORDER_DATE")
-        value = Variant::FromDate(o.RegDate);
-    else if (name == "_ORDER_FURNSYS")
-        value = text(lookups_.GetSystemName(o.FurnSys));
-    else if (name == "_ORDER_FURNCOLOR")
-        value = text(lookups_.GetColorName(o.FurnColor));
-    else if (name == "_ORDER_PROFSYS")
-        value = text(lookups_.GetStrikeSystemName(o.ProfSys));
-    else if (name == "_ORDER_PRICEGROUPNO")
-        value = Variant::FromInteger(o.PriceGroupNo);
-    else if (name == "_ORDER_GETTOTALNDS")
-        value = Variant::FromBoolean(o.GetTotalNDS);
-    else if (name == "_ORDER_SHOWINCLUDENDS")
-        value = Variant::FromBoolean(o.ShowIncludeNDS);
-    else if (name == "_ORDER_NDSTAX")
-        value = single(o.NDSTax);
-    else if (name == "_ORDER_CURRENCY")
-        value = text(lookups_.GetCurrencyName(o.CurrencyID));
-    else if (name == "_ORDER_TOTAL")
-        value = Variant::FromCurrency(shownOrderTotal());
-    else if (name == "_ORDER_TOTALNDS")
-        value = Variant::FromCurrency(shownOrderNDS());
-    else if (name == "_ORDER_TOTALWITHNDS")
-        value = Variant::FromCurrency(shownOrderTotal() + shownOrderNDS());
-    else
-        return false;
-    return true;
-}
+        {"_ORDER_NO", {onOrder, [](R& r) { return text(r.Order->OrderNo); }}},
+        {"_ORDER_ALTNO", {onOrder, [](R& r) { return text(r.Order->AltOrderNo); }}},
+        {"_ORDER_CUSTOMER", {onOrder, [](R& r) { return text(r.Order->Customer); }}},
+        {"_ORDER_OBJ", {onOrder, [](R& r) { return text(r.Order->ObjectName); }}},
+        {"_ORDER_ADDRESS", {onOrder, [](R& r) { return text(r.Order->Address); }}},
+        {"_ORDER_PHONE", {onOrder, [](R& r) { return text(r.Order->Phones); }}},
+        {"_ORDER_REMARK", {onOrder, [](R& r) { return text(r.Order->Remark); }}},
+        {"_ORDER_DATE", {onOrder, [](R& r) { return Variant::FromDate(r.Order->RegDate); }}},
+        {"_ORDER_FURNSYS", {onOrder, [](R& r) { return text(r.lookups_.GetSystemName(r.Order->FurnSys)); }}},
+        {"_ORDER_FURNCOLOR",
+         {onOrder, [](R& r) { return text(r.lookups_.GetColorName(r.Order->FurnColor)); }}},
+        {"_ORDER_PROFSYS",
+         {onOrder, [](R& r) { return text(r.lookups_.GetStrikeSystemName(r.Order->ProfSys)); }}},
+        {"_ORDER_PRICEGROUPNO", {onOrder, [](R& r) { return Variant::FromInteger(r.Order->PriceGroupNo); }}},
+        {"_ORDER_GETTOTALNDS", {onOrder, [](R& r) { return Variant::FromBoolean(r.Order->GetTotalNDS); }}},
+        {"_ORDER_SHOWINCLUDENDS",
+         {onOrder, [](R& r) { return Variant::FromBoolean(r.Order->ShowIncludeNDS); }}},
+        {"_ORDER_NDSTAX", {onOrder, [](R& r) { return single(r.Order->NDSTax); }}},
+        {"_ORDER_CURRENCY",
+         {onOrder, [](R& r) { return text(r.lookups_.GetCurrencyName(r.Order->CurrencyID)); }}},
+        {"_ORDER_TOTAL", {onOrder, [](R& r) { return Variant::FromCurrency(r.shownOrderTotal()); }}},
+        {"_ORDER_TOTALNDS", {onOrder, [](R& r) { return Variant::FromCurrency(r.shownOrderNDS()); }}},
+        {"_ORDER_TOTALWITHNDS",
+         {onOrder, [](R& r) { return Variant::FromCurrency(r.shownOrderTotal() + r.shownOrderNDS()); }}},
 
-bool TDM_Report::positionValue(const std::string& name, Variant& value) {
-    if (name.rfind("_POS_", 0) != 0)
-        return false;
-    if (CurSelItem && name == "_POS_ORDERNO") {
-        value = text(CurSelItem->OrderNo);
-        return true;
-    }
-    // In a selection report the position is the selection item's.
-    if (!CurPos || (!Order && !CurSelItem))
-        return false;
-    const TkvfConstruction& p = *CurPos;
-    if (name == "_POS_NO")
-        value = text(p.No);
-    else if (name == "_POS_NAME")
-        value = text(p.Name);
-    else if (name == "_POS_NUMBER")
-        value = Variant::FromInteger(p.Number);
-    else if (name == "_POS_OBJECTTYPE")
-        value = Variant::FromInteger(p.ObjectType);
-    else if (name == "_POS_NOTE")
-        value = text(JoinLines(p.Note));
-    else if (name == "_POS_PROFSYS")
-        value = text(lookups_.GetStrikeSystemName(p.ProfSys));
-    else if (name == "_POS_FURNSYS")
-        value = text(lookups_.GetSystemName(p.FurnSys));
-    else if (name == "_POS_COLOR")
-        value = text(lookups_.GetColorName(p.Color));
-    else if (name == "_POS_WIDTH" || name == "_POS_HEIGHT") {
-        std::int32_t width = 0;
-        std::int32_t height = 0;
-        p.GetSize(width, height);
-        value = Variant::FromInteger(name == "_POS_WIDTH" ? width : height);
-    } else if (name == "_POS_PRICE")
-        value = Variant::FromCurrency(shownPrice(p));
-    else if (name == "_POS_TOTAL")
-        value = Variant::FromCurrency(shownPositionTotal(p));
-    else
-        return false;
-    return true;
-}
+        {"_POS_ORDERNO", {onSelectionItem, [](R& r) { return text(r.CurSelItem->OrderNo); }}},
+        {"_POS_NO", {onPosition, [](R& r) { return text(r.CurPos->No); }}},
+        {"_POS_NAME", {onPosition, [](R& r) { return text(r.CurPos->Name); }}},
+        {"_POS_NUMBER", {onPosition, [](R& r) { return Variant::FromInteger(r.CurPos->Number); }}},
+        {"_POS_OBJECTTYPE", {onPosition, [](R& r) { return Variant::FromInteger(r.CurPos->ObjectType); }}},
+        {"_POS_NOTE", {onPosition, [](R& r) { return text(JoinLines(r.CurPos->Note)); }}},
+        {"_POS_PROFSYS",
+         {onPosition, [](R& r) { return text(r.lookups_.GetStrikeSystemName(r.CurPos->ProfSys)); }}},
+        {"_POS_FURNSYS",
+         {onPosition, [](R& r) { return text(r.lookups_.GetSystemName(r.CurPos->FurnSys)); }}},
+        {"_POS_COLOR", {onPosition, [](R& r) { return text(r.lookups_.GetColorName(r.CurPos->Color)); }}},
+        {"_POS_WIDTH", {onPosition, [](R& r) { return sizeOf(*r.CurPos, true); }}},
+        {"_POS_HEIGHT", {onPosition, [](R& r) { return sizeOf(*r.CurPos, false); }}},
+        {"_POS_PRICE", {onPosition, [](R& r) { return Variant::FromCurrency(r.shownPrice(*r.CurPos)); }}},
+        {"_POS_TOTAL",
+         {onPosition, [](R& r) { return Variant::FromCurrency(r.shownPositionTotal(*r.CurPos)); }}},
 
-bool TDM_Report::selectionValue(const std::string& name, Variant& value) {
-    if (!Selection || name.rfind("_SEL_", 0) != 0)
-        return false;
-    const TkvfOrderSelection& s = *Selection;
-    if (name == "_SEL_NO")
-        value = text(s.SelNo);
-    else if (name == "_SEL_DATE")
-        value = Variant::FromDate(s.SelDate);
-    else if (name == "_SEL_NAME")
-        value = text(s.SelName);
-    else if (name == "_SEL_NOTE")
-        value = text(JoinLines(s.Note));
-    else if (name == "_SEL_ORDERLIST") {
+        {"_SEL_NO", {onSelection, [](R& r) { return text(r.Selection->SelNo); }}},
+        {"_SEL_DATE", {onSelection, [](R& r) { return Variant::FromDate(r.Selection->SelDate); }}},
+        {"_SEL_NAME", {onSelection, [](R& r) { return text(r.Selection->SelName); }}},
+        {"_SEL_NOTE", {onSelection, [](R& r) { return text(JoinLines(r.Selection->Note)); }}},
         // Read from the order files: an item whose file cannot be read adds nothing.
-        value = text(Selection->OrderNumbers(paths_.OrdersDir, prompter_));
-    } else if (name == "_SEL_PRICEGROUPNO")
-        value = Variant::FromInteger(s.PriceGroupNo);
-    else if (name == "_SEL_NDSTAX")
-        value = single(s.NDSTax);
-    else if (name == "_SEL_CURRENCY")
-        value = text(lookups_.GetCurrencyName(s.CurrencyID));
-    else
-        return false;
-    return true;
-}
+        {"_SEL_ORDERLIST",
+         {onSelection,
+          [](R& r) { return text(r.Selection->OrderNumbers(r.paths_.OrdersDir, r.prompter_)); }}},
+        {"_SEL_PRICEGROUPNO",
+         {onSelection, [](R& r) { return Variant::FromInteger(r.Selection->PriceGroupNo); }}},
+        {"_SEL_NDSTAX", {onSelection, [](R& r) { return single(r.Selection->NDSTax); }}},
+        {"_SEL_CURRENCY",
+         {onSelection, [](R& r) { return text(r.lookups_.GetCurrencyName(r.Selection->CurrencyID)); }}},
 
-bool TDM_Report::matListValue(const std::string& name, Variant& value) {
-    if (MatList && name == "_OMS_SHOWNTOTAL") {
-        Money total;
-        for (const auto& item : *MatList)
-            total += shownCost(*item);
-        value = Variant::FromCurrency(total);
-        return true;
-    }
-    if (!MatList || MatIndex < 0 || MatIndex >= static_cast<int>(MatList->size()) ||
-        name.rfind("_OMS_", 0) != 0)
-        return false;
-    const TkvfMatListItem& m = *(*MatList)[static_cast<size_t>(MatIndex)];
-    static const std::pair<const char*, const char*> catalogFields[] = {
-        {"_OMS_ARTICLE", "Article"},
-        {"_OMS_PRODARTICLE", "ProdArticle"},
-        {"_OMS_PRODARTICLE1", "ProdArticle1"},
-        {"_OMS_PRODARTICLE2", "ProdArticle2"},
-        {"_OMS_PRODARTICLE3", "ProdArticle3"}};
-    for (const auto& [variable, field] : catalogFields) {
-        if (name == variable) {
-            value = lookups_.GetCatalogField(m.ID, field, true);
-            return true;
-        }
-    }
-    if (name == "_OMS_ID")
-        value = text(m.ID);
-    else if (name == "_OMS_NAME")
-        value = text(lookups_.GetArticleName(m.ID, true));
-    else if (name == "_OMS_UNIT")
-        value = text(lookups_.GetArticleInfo(m.ID, true).Unit);
-    else if (name == "_OMS_NUMBER")
-        value = single(m.Quantity);
-    else if (name == "_OMS_PRICE")
-        value = Variant::FromCurrency(m.Price);
-    else if (name == "_OMS_COST")
-        value = Variant::FromCurrency(m.Cost);
-    else if (name == "_OMS_SHOWNNUMBER")
-        value = Variant::FromReal(shownQuantity(m.Quantity).ToDouble());
-    else if (name == "_OMS_SHOWNPRICE")
-        value = Variant::FromCurrency(m.Price.Rounded(shownDecimals()));
-    else if (name == "_OMS_SHOWNCOST")
-        value = Variant::FromCurrency(shownCost(m));
-    else
-        return false;
-    return true;
+        {"_OMS_ID", {onMatLine, [](R& r) { return text(r.matLine().ID); }}},
+        {"_OMS_ARTICLE", {onMatLine, matField("Article")}},
+        {"_OMS_PRODARTICLE", {onMatLine, matField("ProdArticle")}},
+        {"_OMS_PRODARTICLE1", {onMatLine, matField("ProdArticle1")}},
+        {"_OMS_PRODARTICLE2", {onMatLine, matField("ProdArticle2")}},
+        {"_OMS_PRODARTICLE3", {onMatLine, matField("ProdArticle3")}},
+        {"_OMS_NAME",
+         {onMatLine, [](R& r) { return text(r.lookups_.GetArticleName(r.matLine().ID, true)); }}},
+        {"_OMS_UNIT",
+         {onMatLine, [](R& r) { return text(r.lookups_.GetArticleInfo(r.matLine().ID, true).Unit); }}},
+        {"_OMS_NUMBER", {onMatLine, [](R& r) { return single(r.matLine().Quantity); }}},
+        {"_OMS_PRICE", {onMatLine, [](R& r) { return Variant::FromCurrency(r.matLine().Price); }}},
+        {"_OMS_COST", {onMatLine, [](R& r) { return Variant::FromCurrency(r.matLine().Cost); }}},
+        {"_OMS_SHOWNNUMBER",
+         {onMatLine, [](R& r) { return Variant::FromReal(shownQuantity(r.matLine().Quantity).ToDouble()); }}},
+        {"_OMS_SHOWNPRICE",
+         {onMatLine,
+          [](R& r) { return Variant::FromCurrency(r.matLine().Price.Rounded(r.shownDecimals())); }}},
+        {"_OMS_SHOWNCOST", {onMatLine, [](R& r) { return Variant::FromCurrency(r.shownCost(r.matLine())); }}},
+        // Also after the list's last line, for its footer.
+        {"_OMS_SHOWNTOTAL",
+         {onMatList,
+          [](R& r) {
+              Money total;
+              for (const auto& item : *r.MatList)
+                  total += r.shownCost(*item);
+              return Variant::FromCurrency(total);
+          }}},
+
+        {"_CFCS_FALZSIZE_WIDTH", {onComp, [](R& r) { return sashSize(*r.CurComp, true); }}},
+        {"_CFCS_FALZSIZE_HEIGHT", {onComp, [](R& r) { return sashSize(*r.CurComp, false); }}},
+        {"_CFCS_HANDLEHEIGHT",
+         {onComp,
+          [](R& r) {
+              return Variant::FromInteger(r.CurComp->Flugel ? r.CurComp->Flugel->GetHandleHeight() : 0);
+          }}},
+        {"_CFCS_FURNSYS", {onComp, [](R& r) { return text(r.lookups_.GetSystemName(r.CurComp->FurnSys)); }}},
+        {"_CFCS_PROFSYS",
+         {onComp, [](R& r) { return text(r.lookups_.GetStrikeSystemName(r.CurComp->ProfSys)); }}},
+        {"_CFCS_FURNCOLOR", {onComp, [](R& r) { return text(r.lookups_.GetColorName(r.CurComp->Color)); }}},
+        {"_CFCS_COMPLECTNAME",
+         {onComp,
+          [](R& r) {
+              bool printable = false;
+              return text(r.lookups_.GetComplectPrintName(r.CurComp->Complect, printable));
+          }}},
+        {"_CFCS_PRINTABLE",
+         {onComp,
+          [](R& r) {
+              bool printable = false;
+              r.lookups_.GetComplectPrintName(r.CurComp->Complect, printable);
+              return Variant::FromBoolean(printable);
+          }}},
+        {"_CFCS_PROPERTY", {onComp, [](R& r) { return text(r.propertyList(true)); }}},
+        {"_CFCS_ALLPROPERTY", {onComp, [](R& r) { return text(r.propertyList(false)); }}},
+
+        {"_FCIS_INDEX", {onCompItem, [](R& r) { return Variant::FromInteger(r.CompItemIndex); }}},
+        {"_FCIS_ID", {onCompItem, [](R& r) { return text(r.compItem().ID); }}},
+        {"_FCIS_ARTICLE", {onCompItem, itemField("Article")}},
+        {"_FCIS_PRODARTICLE", {onCompItem, itemField("ProdArticle")}},
+        {"_FCIS_PRODARTICLE1", {onCompItem, itemField("ProdArticle1")}},
+        {"_FCIS_PRODARTICLE2", {onCompItem, itemField("ProdArticle2")}},
+        {"_FCIS_PRODARTICLE3", {onCompItem, itemField("ProdArticle3")}},
+        {"_FCIS_NAME", {onCompItem, itemField("Name")}},
+        {"_FCIS_SHORTNAME", {onCompItem, itemField("ShortName")}},
+        {"_FCIS_GOST", {onCompItem, itemField("GOST")}},
+        {"_FCIS_UNIT", {onCompItem, itemField("Unit")}},
+        {"_FCIS_PRINTABLE", {onCompItem, itemField("Printable")}},
+        {"_FCIS_SIDENO", {onCompItem, [](R& r) { return Variant::FromInteger(r.compItem().SideNo); }}},
+        {"_FCIS_PARENTCOMPLECT", {onCompItem, [](R& r) { return text(r.compItem().ParentComplect); }}},
+        {"_FCIS_PARENTCOMPLECT_NAME",
+         {onCompItem,
+          [](R& r) {
+              std::string name;
+              r.lookups_.TryGetComplectName(r.compItem().ParentComplect, name);
+              return text(name);
+          }}},
+        {"_FCIS_LENGTH", {onCompItem, [](R& r) { return single(r.compItem().Length); }}},
+        {"_FCIS_COUNT", {onCompItem, [](R& r) { return Variant::FromInteger(r.compItem().Count); }}},
+        {"_FCIS_HISTORY", {onCompItem, [](R& r) { return text(r.compItem().History); }}},
+        {"_FCIS_COMMENT", {onCompItem, [](R& r) { return text(r.compItem().Comment); }}},
+    };
+    return table;
 }
 
 std::string TDM_Report::propertyList(bool printableOnly) {
@@ -573,87 +489,6 @@ std::string TDM_Report::propertyList(bool printableOnly) {
     for (const std::string& id : found)
         result += (result.empty() ? "" : ";") + id;
     return result;
-}
-
-bool TDM_Report::compValue(const std::string& name, Variant& value) {
-    if (!CurComp || name.rfind("_CFCS_", 0) != 0)
-        return false;
-    const TkvfFurnComp& c = *CurComp;
-    if (name == "_CFCS_FALZSIZE_WIDTH" || name == "_CFCS_FALZSIZE_HEIGHT") {
-        if (!c.Flugel) {
-            value = Variant();
-            return true;
-        }
-        std::int32_t width = 0;
-        std::int32_t height = 0;
-        c.Flugel->GetSize(width, height);
-        value = Variant::FromInteger(name == "_CFCS_FALZSIZE_WIDTH" ? width : height);
-    } else if (name == "_CFCS_HANDLEHEIGHT")
-        value = Variant::FromInteger(c.Flugel ? c.Flugel->GetHandleHeight() : 0);
-    else if (name == "_CFCS_FURNSYS")
-        value = text(lookups_.GetSystemName(c.FurnSys));
-    else if (name == "_CFCS_PROFSYS")
-        value = text(lookups_.GetStrikeSystemName(c.ProfSys));
-    else if (name == "_CFCS_FURNCOLOR")
-        value = text(lookups_.GetColorName(c.Color));
-    else if (name == "_CFCS_COMPLECTNAME" || name == "_CFCS_PRINTABLE") {
-        bool printable = false;
-        const std::string printName = lookups_.GetComplectPrintName(c.Complect, printable);
-        value = name == "_CFCS_COMPLECTNAME" ? text(printName) : Variant::FromBoolean(printable);
-    } else if (name == "_CFCS_PROPERTY")
-        value = text(propertyList(true));
-    else if (name == "_CFCS_ALLPROPERTY")
-        value = text(propertyList(false));
-    else
-        return false;
-    return true;
-}
-
-bool TDM_Report::compItemValue(const std::string& name, Variant& value) {
-    if (!CurComp || CompItemIndex < 0 || CompItemIndex >= CurComp->ItemCount() ||
-        name.rfind("_FCIS_", 0) != 0)
-        return false;
-    const TkvfFurnItem& item = CurComp->Item(CompItemIndex);
-    static const std::pair<const char*, const char*> catalogFields[] = {
-        {"_FCIS_ARTICLE", "Article"},
-        {"_FCIS_PRODARTICLE", "ProdArticle"},
-        {"_FCIS_PRODARTICLE1", "ProdArticle1"},
-        {"_FCIS_PRODARTICLE2", "ProdArticle2"},
-        {"_FCIS_PRODARTICLE3", "ProdArticle3"},
-        {"_FCIS_NAME", "Name"},
-        {"_FCIS_SHORTNAME", "ShortName"},
-        {"_FCIS_GOST", "GOST"},
-        {"_FCIS_UNIT", "Unit"},
-        {"_FCIS_PRINTABLE", "Printable"}};
-    for (const auto& [variable, field] : catalogFields) {
-        if (name == variable) {
-            value = lookups_.GetCatalogField(item.ID, field, true);
-            return true;
-        }
-    }
-    if (name == "_FCIS_INDEX")
-        value = Variant::FromInteger(CompItemIndex);
-    else if (name == "_FCIS_ID")
-        value = text(item.ID);
-    else if (name == "_FCIS_SIDENO")
-        value = Variant::FromInteger(item.SideNo);
-    else if (name == "_FCIS_PARENTCOMPLECT")
-        value = text(item.ParentComplect);
-    else if (name == "_FCIS_PARENTCOMPLECT_NAME") {
-        std::string complectName;
-        lookups_.TryGetComplectName(item.ParentComplect, complectName);
-        value = text(complectName);
-    } else if (name == "_FCIS_LENGTH")
-        value = single(item.Length);
-    else if (name == "_FCIS_COUNT")
-        value = Variant::FromInteger(item.Count);
-    else if (name == "_FCIS_HISTORY")
-        value = text(item.History);
-    else if (name == "_FCIS_COMMENT")
-        value = text(item.Comment);
-    else
-        return false;
-    return true;
 }
 
 std::string TDM_Report::argument(const std::vector<std::string>& args, size_t i) {

@@ -3,7 +3,9 @@
 // at a time to report templates: named variables (GetValue), five record
 // sources that drive the data bands, user functions (UserFunction, arguments
 // as unevaluated expression texts) and the sketch views' drawing
-// (BeforePrint). The names are the contract with the templates.
+// (BeforePrint). The names are the contract with the templates; each
+// variable is one row of the table in variables() (its name, when it has a
+// value, how it is read).
 //
 // Beyond the classic set, _POS_WIDTH and _POS_HEIGHT give a position's size
 // in mm, and offers read money as the document shows it, rounded once to the
@@ -28,6 +30,8 @@
 #include "model/order_selection.h"
 #include "reports/report.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +43,7 @@ class Prompter;
 class TDM;
 class TkvfConstruction;
 class TkvfFurnComp;
+class TkvfFurnItem;
 class TkvfOrder;
 class TkvfOrderSelection;
 class TkvfOrderSelectionItem;
@@ -103,13 +108,17 @@ public:
     CatalogLookups& Lookups() { return lookups_; }
 
 private:
-    bool firmValue(const std::string& name, Variant& value) const;
-    bool orderValue(const std::string& name, Variant& value);
-    bool positionValue(const std::string& name, Variant& value);
-    bool selectionValue(const std::string& name, Variant& value);
-    bool matListValue(const std::string& name, Variant& value);
-    bool compValue(const std::string& name, Variant& value);
-    bool compItemValue(const std::string& name, Variant& value);
+    // One report variable: whether it has a value now (else it reads as
+    // empty) and how that value is read.
+    struct Variable {
+        bool (*Active)(const TDM_Report&);
+        std::function<Variant(TDM_Report&)> Get;
+    };
+    // Every variable by its upper-case name: the one list of the names the templates may use.
+    static const std::map<std::string, Variable>& variables();
+    // The material list's line and the composition's item under their cursors.
+    const TkvfMatListItem& matLine() const;
+    const TkvfFurnItem& compItem() const;
     std::string propertyList(bool printableOnly);
     std::string argument(const std::vector<std::string>& args, size_t i);
     // The first argument evaluated as money; 0 when it fails.

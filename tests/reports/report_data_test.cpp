@@ -153,6 +153,27 @@ TEST_F(ReportDataTest, VariablesOfTheFirmAndTheOrder) {
     EXPECT_FALSE(data_.GetValue("_ORDER_NOPE", unknown));
 }
 
+// A variable whose group has nothing under its cursor is known and empty.
+TEST_F(ReportDataTest, VariablesOfAGroupWithoutItsObjectReadAsEmpty) {
+    const auto empty = [&](const char* name) {
+        Variant v = Variant::FromInteger(1);
+        return data_.GetValue(name, v) && v.IsEmpty();
+    };
+    for (const char* name : {"_ORDER_NO", "_POS_ORDERNO", "_POS_WIDTH", "_SEL_ORDERLIST", "_OMS_SHOWNTOTAL",
+                             "_OMS_ID", "_CFCS_FALZSIZE_WIDTH", "_FCIS_COUNT"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(empty(name));
+    }
+    bindOrder();
+    data_.FirstPos();
+    data_.FirstComp();
+    data_.CompItemIndex = 2; // the first sash has two items
+    EXPECT_EQ("Окно", value("_POS_NAME"));
+    EXPECT_EQ("Комплект поворотный", value("_CFCS_COMPLECTNAME"));
+    EXPECT_TRUE(empty("_FCIS_ID"));
+    EXPECT_TRUE(empty("_POS_ORDERNO")) << "an order report has no selection item";
+}
+
 TEST_F(ReportDataTest, MoneyIsShownRoundedAtTheLineAndAddsUp) {
     bindOrder();
     order_.Position(0).Cost = *Money::Parse("14464.125"); // 2 pieces
