@@ -1,9 +1,9 @@
 #include "engine/order_compare.h"
 
 #include "base/text.h"
-#include "base/typed_stream.h"
 #include "engine/order_recalc.h"
 #include "model/construction.h"
+#include "model/construction_backup.h"
 #include "model/order.h"
 
 #include <algorithm>
@@ -38,8 +38,7 @@ std::vector<ArticleTotal> articleTotals(const TkvfConstruction& position) {
 
 PositionOutcome RecalcAside(const EngineContext& ctx, TkvfConstruction& position) {
     PositionOutcome outcome;
-    TSpecStream backup;
-    position.Backup(backup);
+    TkvfConstructionBackup backup(position);
     try {
         ReapplyFurn(ctx, position);
         outcome.Articles = articleTotals(position);
@@ -47,7 +46,7 @@ PositionOutcome RecalcAside(const EngineContext& ctx, TkvfConstruction& position
     } catch (const std::exception& e) {
         outcome.Error = e.what();
     }
-    position.Restore(backup);
+    backup.Restore();
     if (!outcome.Error.empty())
         outcome.Cost = position.Cost;
     return outcome;

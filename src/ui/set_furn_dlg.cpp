@@ -2,7 +2,6 @@
 
 #include "base/error.h"
 #include "base/prompter.h"
-#include "base/typed_stream.h"
 #include "catalog/catalog_lookups.h"
 #include "catalog/complect_offers.h"
 #include "catalog/furn_filters.h"
@@ -13,11 +12,13 @@
 #include "engine/fittings_engine.h"
 #include "engine/order_recalc.h"
 #include "model/construction.h"
+#include "model/construction_backup.h"
 #include "model/order.h"
 #include "qt/qt_canvas.h"
 #include "qt/qt_text.h"
 #include "ui/app_context.h"
 #include "ui/lookup_combo.h"
+#include "ui/position_edit.h"
 #include "ui/trace_view.h"
 
 #include <QCheckBox>
@@ -97,13 +98,12 @@ bool ExecuteSetFurnDlg(TAppContext& ctx, TkvfConstruction& position, QWidget* pa
         return false;
     }
     // The "Спецификация" page stores the choice before OK; Cancel puts the position back.
-    TSpecStream before;
-    position.Backup(before);
+    TkvfConstructionBackup before(position);
     TSetFurnDlg dialog(ctx, position, parent);
-    if (dialog.exec() == QDialog::Accepted)
-        return true;
-    position.Restore(before);
-    return false;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    before.Commit();
+    return true;
 }
 
 TSetFurnDlg::TSetFurnDlg(TAppContext& ctx, TkvfConstruction& position, QWidget* parent)
@@ -184,13 +184,29 @@ std::array<TLookupCombo*, 7> TSetFurnDlg::components() const {
 
 void TSetFurnDlg::buildPage1(QWidget* page) {
     auto* grid = new QGridLayout(page);
-    auto combo = [this](const char* name) {
-        auto* c = new TLookupCombo(this);
-        c->setObjectName(name);
-        return c;
+    auto* common = new QFormLayout;
+    // A lookup combo on a row of its own, named as its member; the rows whose
+    // label the dialog hides keep it in `Label`.
+    struct ComboRow {
+        TLookupCombo* TSetFurnDlg::*Combo;
+        const char* Name;
+        const char* Caption;
+        QLabel* TSetFurnDlg::*Label = nullptr;
+    };
+    const auto addComboRows = [&](std::initializer_list<ComboRow> rows) {
+        for (const ComboRow& row : rows) {
+            auto* combo = new TLookupCombo(this);
+            combo->setObjectName(row.Name);
+            this->*row.Combo = combo;
+            if (row.Label) {
+                this->*row.Label = new QLabel(u(row.Caption), page);
+                common->addRow(this->*row.Label, combo);
+            } else {
+                common->addRow(u(row.Caption), combo);
+            }
+        }
     };
 
-    auto* common = new QFormLayout;
     PosNoEdit = new QLineEdit(page);
     PosNoEdit->setObjectName("PosNoEdit");
     NumEdit = new QSpinBox(page);
@@ -201,21 +217,14 @@ void TSetFurnDlg::buildPage1(QWidget* page) {
     posRow->addWidget(new QLabel(u("Кол-во:"), page));
     posRow->addWidget(NumEdit);
     common->addRow(u("Позиция:"), posRow);
-    FurnSysCombo = combo("FurnSysCombo");
-    ProfSysCombo = combo("ProfSysCombo");
-    ColorCombo = combo("ColorCombo");
-    FalzCombo = combo("FalzCombo");
-    StulpTypeCombo = combo("StulpTypeCombo");
-    DornCombo = combo("DornCombo");
-    OpenTypeCombo = combo("OpenTypeCombo");
-    common->addRow(u("Система фурнитуры:"), FurnSysCombo);
-    common->addRow(u("Система ответных планок:"), ProfSysCombo);
-    common->addRow(u("Цвет фурнитуры:"), ColorCombo);
-    common->addRow(u("Фальц:"), FalzCombo);
-    StulpTypeLab = new QLabel(u("Тип штульпа:"), page);
-    common->addRow(StulpTypeLab, StulpTypeCombo);
-    common->addRow(u("Дорн:"), DornCombo);
-    common->addRow(u("Тип створки:"), OpenTypeCombo);
+    addComboRows(
+        {{&TSetFurnDlg::FurnSysCombo, "FurnSysCombo", "Система фурнитуры:"},
+         {&TSetFurnDlg::ProfSysCombo, "ProfSysCombo", "Система ответных планок:"},
+         {&TSetFurnDlg::ColorCombo, "ColorCombo", "Цвет фурнитуры:"},
+         {&TSetFurnDlg::FalzCombo, "FalzCombo", "Фальц:"},
+         {&TSetFurnDlg::StulpTypeCombo, "StulpTypeCombo", "Тип штульпа:", &TSetFurnDlg::StulpTypeLab},
+         {&TSetFurnDlg::DornCombo, "DornCombo", "Дорн:"},
+         {&TSetFurnDlg::OpenTypeCombo, "OpenTypeCombo", "Тип створки:"}});
     WidthEdit = new QDoubleSpinBox(page);
     WidthEdit->setObjectName("WidthEdit");
     ThicknessEdit = new QDoubleSpinBox(page);
@@ -247,21 +256,13 @@ void TSetFurnDlg::buildPage1(QWidget* page) {
     sash->addWidget(FalzSizeLab);
     common->addRow(sash);
 
-    ComplectCombo = combo("ComplectCombo");
-    HandleCombo = combo("HandleCombo");
-    HingeCombo = combo("HingeCombo");
-    LockCombo = combo("LockCombo");
-    CylinderCombo = combo("CylinderCombo");
-    DriveCombo = combo("DriveCombo");
-    LatchCombo = combo("LatchCombo");
-    common->addRow(u("Комплект:"), ComplectCombo);
-    common->addRow(u("Ручка:"), HandleCombo);
-    common->addRow(u("Петли:"), HingeCombo);
-    common->addRow(u("Замок:"), LockCombo);
-    common->addRow(u("Цилиндр:"), CylinderCombo);
-    common->addRow(u("Доводчик:"), DriveCombo);
-    LatchLab = new QLabel(u("Шпингалеты:"), page);
-    common->addRow(LatchLab, LatchCombo);
+    addComboRows({{&TSetFurnDlg::ComplectCombo, "ComplectCombo", "Комплект:"},
+                  {&TSetFurnDlg::HandleCombo, "HandleCombo", "Ручка:"},
+                  {&TSetFurnDlg::HingeCombo, "HingeCombo", "Петли:"},
+                  {&TSetFurnDlg::LockCombo, "LockCombo", "Замок:"},
+                  {&TSetFurnDlg::CylinderCombo, "CylinderCombo", "Цилиндр:"},
+                  {&TSetFurnDlg::DriveCombo, "DriveCombo", "Доводчик:"},
+                  {&TSetFurnDlg::LatchCombo, "LatchCombo", "Шпингалеты:", &TSetFurnDlg::LatchLab}});
     UserDefineHeightCheck = new QCheckBox(u("Определить свою высоту ручки"), page);
     UserDefineHeightCheck->setObjectName("UserDefineHeightCheck");
     UserDefineHeightEdit = new QSpinBox(page);
@@ -584,14 +585,8 @@ void TSetFurnDlg::recomputePreview() {
     {
         BusyCursor busy(ctx_.prompter);
         StoreCurrent();
-        TSpecStream backup;
-        preview_.Backup(backup);
-        try {
-            preview_.SetFurnPreview(lookups_, slots_[0], slots_[1]);
-        } catch (const std::exception& e) {
-            preview_.Restore(backup);
-            ctx_.prompter.Error(e.what());
-        }
+        EditPosition(preview_, ctx_.prompter,
+                     [&] { preview_.SetFurnPreview(lookups_, slots_[0], slots_[1]); });
     }
     PaintBox->update();
     emit PreviewChanged();
@@ -615,9 +610,7 @@ bool TSetFurnDlg::ApplyFurn() {
         }
     }
     BusyCursor busy(ctx_.prompter);
-    TSpecStream backup;
-    position_.Backup(backup);
-    try {
+    return EditPosition(position_, ctx_.prompter, [&] {
         position_.No = PosNoEdit->text().toStdString();
         position_.Number = NumEdit->value();
         FittingsEngine engine(
@@ -626,23 +619,19 @@ bool TSetFurnDlg::ApplyFurn() {
                           toInt(FalzCombo->Value()), toInt(StulpTypeCombo->Value()),
                           toInt(OpenTypeCombo->Value()), static_cast<float>(WidthEdit->value()),
                           static_cast<float>(ThicknessEdit->value()), slots_[0], slots_[1]);
-    } catch (const std::exception& e) {
-        position_.Restore(backup);
-        ctx_.prompter.Error(e.what());
-        return false;
-    }
-    return true;
+    });
 }
 
 void TSetFurnDlg::explain() {
-    TSpecStream kept;
-    position_.Backup(kept);
+    TkvfConstructionBackup kept(position_);
     state_->Trace.Sashes.clear();
     state_->Recording = &state_->Trace;
     ApplyFurn();
     state_->Recording = nullptr;
     if (NoRecalcCheck->isChecked())
-        position_.Restore(kept);
+        kept.Restore();
+    else
+        kept.Commit();
     TraceView->SetTrace(state_->Trace.Find(currentSash_));
 }
 
@@ -663,16 +652,8 @@ void TSetFurnDlg::pageChanged(int index) {
 
 void TSetFurnDlg::okClicked() {
     if (NoRecalcCheck->isChecked()) {
-        TSpecStream backup;
-        position_.Backup(backup);
-        try {
-            position_.RecalcCost(lookups_);
-        } catch (const std::exception& e) {
-            position_.Restore(backup);
-            ctx_.prompter.Error(e.what());
-            return;
-        }
-        accept();
+        if (EditPosition(position_, ctx_.prompter, [&] { position_.RecalcCost(lookups_); }))
+            accept();
         return;
     }
     if (ApplyFurn())

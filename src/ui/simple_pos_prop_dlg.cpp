@@ -2,7 +2,6 @@
 
 #include "base/number_format.h"
 #include "base/prompter.h"
-#include "base/typed_stream.h"
 #include "config/setup.h"
 #include "geometry/measures.h"
 #include "model/construction.h"
@@ -12,6 +11,7 @@
 #include "qt/ok_cancel_buttons.h"
 #include "ui/ansi_text_check.h"
 #include "ui/app_context.h"
+#include "ui/position_edit.h"
 #include "ui/shape_pictures.h"
 
 #include <QComboBox>
@@ -283,9 +283,7 @@ void TSimplePosPropDlg::applyMinimumRadius() {
 void TSimplePosPropDlg::accept() {
     if (!AnsiTextsAccepted(*this, ctx_.prompter))
         return;
-    TSpecStream backup;
-    try {
-        construction_.Backup(backup);
+    const bool edited = EditPosition(construction_, ctx_.prompter, [&] {
         applyMinimumRadius();
         construction_.No = posNoEdit_->text().toStdString();
         construction_.Name = nameEdit_->text().toStdString();
@@ -306,13 +304,8 @@ void TSimplePosPropDlg::accept() {
         construction_.StulpType = order_.StulpType;
         construction_.OpenType = order_.OpenType;
         construction_.SetShape(sizes, order_.Dorn);
-    } catch (const std::exception& e) {
-        try {
-            construction_.Restore(backup);
-        } catch (const std::exception&) {
-            // The backup itself failed: nothing had been changed yet.
-        }
-        ctx_.prompter.Error(e.what());
+    });
+    if (!edited) {
         reject();
         return;
     }
