@@ -928,16 +928,16 @@ void Table::EmptyTable() {
     RebuildOrder();
 }
 
-FilterScope::FilterScope(Table& table, const std::string& text)
+FilterScope::FilterScope(Table& table)
     : table_(table), previousText_(table.FilterForm()), previousArgs_(table.FilterValues()),
-      previousFiltered_(table.Filtered()) {
+      previousFiltered_(table.Filtered()) {}
+
+FilterScope::FilterScope(Table& table, const std::string& text) : FilterScope(table) {
     table_.SetFilter(text);
     table_.SetFiltered(true);
 }
 
-FilterScope::FilterScope(Table& table, const std::string& text, FilterArgs args)
-    : table_(table), previousText_(table.FilterForm()), previousArgs_(table.FilterValues()),
-      previousFiltered_(table.Filtered()) {
+FilterScope::FilterScope(Table& table, const std::string& text, FilterArgs args) : FilterScope(table) {
     table_.SetFilter(text, std::move(args));
     table_.SetFiltered(true);
 }
@@ -954,8 +954,9 @@ FilterScope::~FilterScope() {
     }
 }
 
-IndexScope::IndexScope(Table& table, const std::string& indexName)
-    : table_(table), previous_(table.IndexName()) {
+IndexScope::IndexScope(Table& table) : table_(table), previous_(table.IndexName()) {}
+
+IndexScope::IndexScope(Table& table, const std::string& indexName) : IndexScope(table) {
     table_.SetIndexName(indexName);
 }
 

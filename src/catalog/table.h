@@ -258,6 +258,8 @@ private:
 // switch come back when the scope ends, whichever way it ends.
 class FilterScope {
 public:
+    // Changes nothing now, for a scope whose filters are set as it goes.
+    explicit FilterScope(Table& table);
     FilterScope(Table& table, const std::string& text);
     FilterScope(Table& table, const std::string& text, FilterArgs args);
     ~FilterScope();
@@ -274,6 +276,8 @@ private:
 // Selects an order for the scope's lifetime.
 class IndexScope {
 public:
+    // Keeps the order now, for a scope whose orders are chosen as it goes.
+    explicit IndexScope(Table& table);
     IndexScope(Table& table, const std::string& indexName);
     ~IndexScope();
     IndexScope(const IndexScope&) = delete;

@@ -120,9 +120,8 @@ bool TGroupPickerDlg::Execute(Table& data, const std::string& keyField, const st
     keyField_ = keyField;
     result_.clear();
     setWindowTitle(QString::fromStdString(caption));
-    savedFilter_ = data.Filter();
-    savedFiltered_ = data.Filtered();
-    savedIndex_ = data.IndexName();
+    filterKept_.emplace(data);
+    orderKept_.emplace(data);
 
     std::vector<TGridColumn> gridColumns;
     for (const std::string& field : columns) {
@@ -163,13 +162,8 @@ void TGroupPickerDlg::done(int result) {
             if (row >= 0 && model_->MoveTo(row))
                 result_ = data_->AsString(keyField_);
         }
-        data_->SetFilter(savedFilter_);
-        data_->SetFiltered(savedFiltered_);
-        try {
-            data_->SetIndexName(savedIndex_);
-        } catch (const std::exception&) {
-            // The order it had was valid when the picker opened; nothing to restore otherwise.
-        }
+        filterKept_.reset();
+        orderKept_.reset();
     }
     QDialog::done(result);
 }

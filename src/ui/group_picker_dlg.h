@@ -6,8 +6,11 @@
 // selection of the grid. The table's filter, filter switch and order are
 // put back when the picker closes, whichever way.
 
+#include "catalog/table.h"
+
 #include <QDialog>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,6 @@ namespace kvf {
 class Prompter;
 class TDataGrid;
 class TTableModel;
-class Table;
 
 // A node of the group tree: its caption, its group code (0 for none) and its children.
 struct TGroupNode {
@@ -76,10 +78,9 @@ private:
     TDataGrid* grid_;
     TTableModel* model_ = nullptr;
     std::string result_;
-    // The table's state when the picker opened.
-    std::string savedFilter_;
-    bool savedFiltered_ = false;
-    std::string savedIndex_;
+    // The table's filter, filter switch and order while the picker is open.
+    std::optional<FilterScope> filterKept_;
+    std::optional<IndexScope> orderKept_;
 };
 
 } // namespace kvf
