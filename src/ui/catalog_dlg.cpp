@@ -7,12 +7,12 @@
 #include "ui/currency_dlg.h"
 #include "ui/data_grid.h"
 #include "ui/db_navigator.h"
+#include "ui/file_dialog.h"
 #include "ui/registry_compare_dlg.h"
 #include "ui/table_model.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -127,8 +127,7 @@ void TCatalogDlg::SetOrdersFolder(const std::string& folder) {
 }
 
 void TCatalogDlg::compare() {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, QString::fromUtf8("Папка нового каталога"), QString());
+    const QString folder = ChooseFolder(this, QString::fromUtf8("Папка нового каталога"), QString());
     if (!folder.isEmpty())
         CompareWith(folder);
 }

@@ -3,8 +3,8 @@
 #include "config/setup.h"
 #include "qt/ok_cancel_buttons.h"
 #include "ui/ansi_text_check.h"
+#include "ui/file_dialog.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -112,10 +112,11 @@ void TFirmInfoDlg::ShowLogo(const QString& fileName) {
 }
 
 void TFirmInfoDlg::chooseLogo() {
-    QString file = QFileDialog::getOpenFileName(
-        this, QString(), Edit("LogoEdit")->text(),
-        QString::fromUtf8("Windows Bitmap Files (*.bmp);;Windows Metafile (*.wmf)"), nullptr,
-        QFileDialog::DontUseNativeDialog);
+    FileDialogSetup setup;
+    setup.Filters = {QString::fromUtf8("Windows Bitmap Files (*.bmp)"),
+                     QString::fromUtf8("Windows Metafile (*.wmf)")};
+    setup.Start = Edit("LogoEdit")->text();
+    const QString file = ChooseFilesToOpen(this, setup, false).value(0);
     if (!file.isEmpty()) {
         Edit("LogoEdit")->setText(file);
         ShowLogo(file);

@@ -1,9 +1,9 @@
 #include "ui/first_start_dlg.h"
 
 #include "qt/ok_cancel_buttons.h"
+#include "ui/file_dialog.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,8 +74,7 @@ QLineEdit* TFirstStartDlg::folderRow(QGridLayout* grid, int row, const char* cap
     browse->setObjectName(QString(name).replace("Edit", "But"));
     browse->setFixedWidth(32);
     connect(browse, &QPushButton::clicked, this, [this, edit, caption] {
-        const QString folder = QFileDialog::getExistingDirectory(
-            this, QString::fromUtf8(caption), edit->text(), QFileDialog::DontUseNativeDialog);
+        const QString folder = ChooseFolder(this, QString::fromUtf8(caption), edit->text());
         if (!folder.isEmpty()) {
             edit->setText(folder);
         }

@@ -10,6 +10,7 @@
 #include "ui/app_context.h"
 #include "ui/catalog_dlg.h"
 #include "ui/currency_dlg.h"
+#include "ui/file_dialog.h"
 #include "ui/firm_info_dlg.h"
 #include "ui/ftp_setup_dlg.h"
 #include "ui/last_currency_update.h"
@@ -23,7 +24,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -643,21 +643,19 @@ void TMainForm::OpenFiles(int filterIndex) {
         TChildWindow* active = ActiveChild();
         filterIndex = active != nullptr && active->Kind() == ChildKind::Selection ? 3 : 1;
     }
-    const QStringList filters = OpenFilters();
-    QFileDialog dialog(this, QString::fromUtf8("Открыть..."));
-    dialog.setObjectName("OpenOrderDlg");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix("kfo370");
-    dialog.selectNameFilter(filters[filterIndex - 1]);
-    dialog.setDirectory(qs(filterIndex == 3 ? ctx_.Paths.SelectionDir : ctx_.Paths.OrdersDir));
-    if (dialog.exec() != QDialog::Accepted) {
+    FileDialogSetup setup;
+    setup.Caption = QString::fromUtf8("Открыть...");
+    setup.ObjectName = "OpenOrderDlg";
+    setup.Filters = OpenFilters();
+    setup.Filter = filterIndex - 1;
+    setup.DefaultSuffix = "kfo370";
+    setup.Start = qs(filterIndex == 3 ? ctx_.Paths.SelectionDir : ctx_.Paths.OrdersDir);
+    int chosenFilter = -1;
+    const QStringList files = ChooseFilesToOpen(this, setup, true, &chosenFilter);
+    if (files.isEmpty()) {
         return;
     }
-    const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-    const QStringList files = dialog.selectedFiles();
+    const int chosen = chosenFilter + 1;
     if (chosen != 1 && chosen != 3) {
         return; // older order files are listed but not opened by the frame
     }

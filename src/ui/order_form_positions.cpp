@@ -11,6 +11,7 @@
 #include "engine/order_recalc.h"
 #include "model/order.h"
 #include "ui/app_context.h"
+#include "ui/file_dialog.h"
 #include "ui/main_form.h"
 #include "ui/position_clipboard.h"
 #include "ui/position_list.h"
@@ -21,7 +22,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QWidget>
@@ -171,17 +171,16 @@ void TOrderForm::MovePosition(int from, int to) {
 }
 
 void TOrderForm::MergeFromFile() {
-    QFileDialog dialog(this, QString::fromUtf8("Открыть..."));
-    dialog.setObjectName("OpenOrderDlg");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({TMainForm::OpenFilters().front()});
-    dialog.setDirectory(QString::fromStdString(ctx_.Paths.OrdersDir));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    FileDialogSetup setup;
+    setup.Caption = QString::fromUtf8("Открыть...");
+    setup.ObjectName = "OpenOrderDlg";
+    setup.Filters = {TMainForm::OpenFilters().front()};
+    setup.Start = QString::fromStdString(ctx_.Paths.OrdersDir);
+    const QStringList chosen = ChooseFilesToOpen(this, setup, false);
+    if (chosen.isEmpty()) {
         return;
     }
-    const std::string file = dialog.selectedFiles().front().toStdString();
+    const std::string file = chosen.front().toStdString();
     TkvfOrder source;
     bool converted = false;
     if (source.LoadFromFile(file, converted, ctx_.prompter)) {

@@ -9,11 +9,11 @@
 #include "reports/report_data.h"
 #include "reports/report_printing.h"
 #include "ui/app_context.h"
+#include "ui/file_dialog.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -114,9 +114,11 @@ TReportDesigner::TReportDesigner(TAppContext& ctx, QWidget* parent) : QDialog(pa
             RefreshPreview();
     });
     connect(OrderBut, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QString::fromUtf8("Заказ для просмотра"),
-                                                          QString::fromStdString(ctx_.Paths.OrdersDir),
-                                                          QString::fromUtf8("Заказы (*.kfo370)"));
+        FileDialogSetup setup;
+        setup.Caption = QString::fromUtf8("Заказ для просмотра");
+        setup.Filters = {QString::fromUtf8("Заказы (*.kfo370)")};
+        setup.Start = QString::fromStdString(ctx_.Paths.OrdersDir);
+        const QString path = ChooseFilesToOpen(this, setup, false).value(0);
         if (path.isEmpty())
             return;
         OrderCombo->addItem(QFileInfo(path).fileName(), path);

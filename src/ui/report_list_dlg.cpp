@@ -9,13 +9,13 @@
 #include "qt/report_output.h"
 #include "reports/report_data.h"
 #include "ui/app_context.h"
+#include "ui/file_dialog.h"
 #include "ui/report_preview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -66,16 +66,13 @@ TReportListDlg::TReportListDlg(TAppContext& ctx, QWidget* parent) : QDialog(pare
         data_ = std::make_unique<TDM_Report>(*ctx_.Dm, ctx_.Setup, ctx_.Paths, ctx_.prompter);
     PrintPages = printOnPrinter;
     ChoosePdfFile = [this](const QString& suggested) {
-        QFileDialog dialog(this, QString::fromUtf8("Сохранить PDF"));
-        dialog.setObjectName("SavePdfDlg");
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(QString::fromUtf8("Документ PDF (*.pdf)"));
-        dialog.setDefaultSuffix("pdf");
-        dialog.selectFile(suggested);
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                   ? dialog.selectedFiles().front()
-                   : QString();
+        FileDialogSetup setup;
+        setup.Caption = QString::fromUtf8("Сохранить PDF");
+        setup.ObjectName = "SavePdfDlg";
+        setup.Filters = {QString::fromUtf8("Документ PDF (*.pdf)")};
+        setup.DefaultSuffix = "pdf";
+        setup.File = suggested;
+        return ChooseFileToSave(this, setup);
     };
     ShowPreview = [this](TPreparedReport pages, const QString& title) {
         TReportPreview preview(

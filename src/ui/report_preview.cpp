@@ -3,9 +3,9 @@
 #include "base/error.h"
 #include "base/prompter.h"
 #include "qt/report_output.h"
+#include "ui/file_dialog.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -77,9 +77,11 @@ TReportPreview::TReportPreview(TPreparedReport pages, const QString& title, Prom
             print_(pages_);
     });
     connect(SaveBut, &QPushButton::clicked, this, [this] {
-        const QString path =
-            QFileDialog::getSaveFileName(this, QString::fromUtf8("Сохранить отчет"), QString(),
-                                         QString::fromUtf8("Документ PDF (*.pdf);;Страница PNG (*.png)"));
+        FileDialogSetup setup;
+        setup.Caption = QString::fromUtf8("Сохранить отчет");
+        setup.Filters = {QString::fromUtf8("Документ PDF (*.pdf)"),
+                         QString::fromUtf8("Страница PNG (*.png)")};
+        const QString path = ChooseFileToSave(this, setup);
         if (!path.isEmpty())
             SavePdf(path);
     });
