@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -60,6 +61,10 @@ std::vector<Value> orderValues(const TkvfOrder& order) {
 
 std::string missingFileMessage(const std::string& no, const std::string& path) {
     return "Невозможно найти файл заказа № " + no + "!\r\nФайл: " + path + ".";
+}
+
+std::string updateFailedMessage(const std::exception& e) {
+    return "Ошибка обновления заказа в реестр!\r\n(" + std::string(e.what()) + ")";
 }
 
 // The order file of number `no`, read in its own statement; nothing when there is no such row.
@@ -361,7 +366,7 @@ bool RefreshRegistryRow(Database& db, const std::string& no, const std::string& 
     try {
         stored = storedFileOf(db, no);
     } catch (const std::exception& e) {
-        prompter.Error("Ошибка обновления заказа в реестр!\r\n(" + std::string(e.what()) + ")");
+        prompter.Error(updateFailedMessage(e));
         return false;
     }
     if (!stored)
@@ -393,7 +398,7 @@ bool RefreshRegistryRow(Database& db, const std::string& no, const std::string& 
         st.Step();
         tx.Commit();
     } catch (const std::exception& e) {
-        prompter.Error("Ошибка обновления заказа в реестр!\r\n(" + std::string(e.what()) + ")");
+        prompter.Error(updateFailedMessage(e));
         return false;
     }
     return true;
@@ -514,7 +519,7 @@ bool SetRegistryDetails(Database& db, const std::string& ordersFolder, const std
         st.Step();
         tx.Commit();
     } catch (const std::exception& e) {
-        prompter.Error("Ошибка обновления заказа в реестр!\r\n(" + std::string(e.what()) + ")");
+        prompter.Error(updateFailedMessage(e));
         return false;
     }
     return true;
