@@ -32,14 +32,13 @@ public:
             problems_.push_back({table.TableName(), "", "таблица [" + table.TableName() + "] не открыта"});
             return;
         }
-        const bool filtered = table.Filtered();
         const int64_t rowId = table.RecNo() >= 0 ? table.RowId() : -1;
         {
             IndexScope order(table, "");
+            FilterScope kept(table);
             table.SetFiltered(false);
             for (table.First(); !table.Eof(); table.Next())
                 rows_.push_back(table.CurrentValues());
-            table.SetFiltered(filtered);
         }
         if (rowId >= 0)
             table.GotoRowId(rowId);
