@@ -1,7 +1,7 @@
 // `kvf config` and `kvf settings`: configurations in a temporary registry,
 // the settings object as JSON, and one value stored as the program stores it.
 
-#include "../config/temp_home.h"
+#include "support/temp_home.h"
 #include "base/atomic_file.h"
 #include "base/error.h"
 #include "base/text.h"

@@ -1,7 +1,7 @@
 // `kvf demo install`: the demo installation `make run` uses, made by the same
 // code as the program's first start.
 
-#include "../config/temp_home.h"
+#include "support/temp_home.h"
 #include "run_kvf.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // `kvf export`: the export dialogs' work from the command line, against the
 // export tests' catalog and order in an installed configuration.
 
-#include "../config/temp_home.h"
+#include "support/temp_home.h"
 #include "../exports/export_fixture.h"
 #include "../exports/ftp_server.h"
 #include "base/atomic_file.h"

@@ -3,7 +3,7 @@
 // with the configuration "Демо" (catalog, server, reports and temporary
 // folders), its settings file, and order files made in the test.
 
-#include "../config/temp_home.h"
+#include "support/temp_home.h"
 #include "base/atomic_file.h"
 #include "base/scripted_prompter.h"
 #include "base/text.h"

@@ -7,7 +7,7 @@
 #include "base/typed_stream.h"
 #include "model/order.h"
 #include "order_bytes.h"
-#include "temp_folder_test.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 class OrderFile : public TempFolderTest {
 protected:
-    OrderFile() : TempFolderTest("order_file_") {}
+    OrderFile() : TempFolderTest("order_file") {}
 
     ScriptedPrompter prompter;
 };

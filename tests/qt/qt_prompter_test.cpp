@@ -1,6 +1,6 @@
 #include "qt/qt_prompter.h"
 
-#include "modal_helper.h"
+#include "support/qt/modal_dialogs.h"
 #include "qt/db_lookup2_dlg.h"
 
 #include <QAbstractButton>

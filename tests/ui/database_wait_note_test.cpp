@@ -3,7 +3,7 @@
 // a second, goes when the lock is let go, and its cancel button ends the wait.
 
 #include "../catalog/database_holder.h"
-#include "../qt/modal_helper.h"
+#include "support/qt/modal_dialogs.h"
 #include "base/error.h"
 #include "catalog/database.h"
 #include "catalog/order_registry.h"

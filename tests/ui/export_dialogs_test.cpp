@@ -3,7 +3,7 @@
 
 #include "../exports/export_fixture.h"
 #include "../exports/ftp_server.h"
-#include "../qt/modal_helper.h"
+#include "support/qt/modal_dialogs.h"
 #include "config/paths.h"
 #include "config/registry.h"
 #include "config/setup.h"

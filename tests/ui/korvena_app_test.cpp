@@ -12,8 +12,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -30,16 +32,6 @@ using test::WhenModalShown;
 
 const char* const NoIniWarning =
     "Не найден файл конфигурации! Переустановите программу или произведите настройку вручную!";
-
-// Processes events until the condition holds or two seconds pass.
-bool waitFor(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 2000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
-}
 
 // One run of the program on the installation: start, the deferred requests, close.
 struct ProgramRun {
@@ -64,9 +56,12 @@ struct ProgramRun {
                 currencyAnswer ? dialog->accept() : dialog->reject();
             }
         });
-        const bool done = waitFor([this] { return requests.contains("NewsRequest"); });
-        waitFor([this] { return QApplication::activeModalWidget() == nullptr; });
-        return done;
+        // Each wait ends as soon as its condition holds; a failed one returns from its lambda only,
+        // and the caller checks the result.
+        const auto requested = [this] { return requests.contains("NewsRequest"); };
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(requested(), 10000); }();
+        [] { QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000); }();
+        return requested();
     }
 
     ScriptedPrompter prompter;

@@ -1,6 +1,6 @@
 // The complect and article pickers over small tables built here.
 
-#include "../qt/modal_helper.h"
+#include "support/qt/modal_dialogs.h"
 #include "base/scripted_prompter.h"
 #include "catalog/tdm.h"
 #include "fittings_fixture.h"

@@ -72,7 +72,7 @@ TEST_F(SelectionWindow, FromMarkedRegistryOrdersSortedDraggedSavedAndReloaded) {
     main->OpenRegistryRequest();
     auto* registry = dynamic_cast<TOrderListForm*>(main->ActiveChild());
     ASSERT_NE(nullptr, registry);
-    chooseFiles({"a.kfo370", "b.kfo370", "c.kfo370"});
+    test::ChooseFiles({"a.kfo370", "b.kfo370", "c.kfo370"});
     registry->Item("RegistrateOrderItem")->trigger();
     registry->Model()->ToggleMark(2);
     registry->Model()->ToggleMark(0);
@@ -183,7 +183,7 @@ TEST_F(SelectionWindow, AddingAnOrderAgainUpdatesItsRows) {
     clickHeader(form, TOrderSelectionForm::IncludedColumn);
     EXPECT_FALSE(form.Modified());
 
-    chooseFiles({"a.kfo370"});
+    test::ChooseFiles({"a.kfo370"});
     form.Item("AddOrderItem")->trigger();
     EXPECT_EQ((std::vector<QString>{"1100", "1200"}), column(form, TOrderSelectionForm::WidthColumn));
     EXPECT_EQ((std::vector<QString>{"1", "2"}), column(form, TOrderSelectionForm::NumberColumn));
