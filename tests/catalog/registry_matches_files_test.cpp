@@ -2,7 +2,7 @@
 // follow their file when it moves or leaves, and the check finds the rows that
 // do not describe their file.
 
-#include "../cli/test_orders.h"
+#include "support/test_orders.h"
 #include "base/atomic_file.h"
 #include "base/text.h"
 #include "catalog/order_registration.h"

@@ -8,7 +8,7 @@
 #include "base/scripted_prompter.h"
 #include "base/text.h"
 #include "run_kvf.h"
-#include "test_orders.h"
+#include "support/test_orders.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
