@@ -2,6 +2,7 @@
 // follow their file when it moves or leaves, and the check finds the rows that
 // do not describe their file.
 
+#include "model/order.h"
 #include "support/test_orders.h"
 #include "base/atomic_file.h"
 #include "base/text.h"

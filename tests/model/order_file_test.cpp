@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 
 namespace kvf::test {
 namespace {
@@ -191,17 +193,44 @@ TEST_F(OrderFile, TruncatedFileLoadsWithTheStringMessage) {
     EXPECT_EQ(0, order.Count());
 }
 
+// A cut inside the header fails with the version read so far; any later cut
+// loads what precedes it: saved again, the order keeps the file's bytes up to
+// the few values read together with the one cut, and a cut text is the only
+// message.
 TEST_F(OrderFile, EveryCutOfTheFileLoadsOrFailsCleanly) {
     const std::string whole = SmallOrder("26.12.2019");
+    const std::string version = "26.12.2019";
+    const size_t versionEnd = whole.find(version) + version.size();
+    // The longest run of values read together (a position's, a currency's) in this file.
+    const size_t lostAtACut = 40;
+    const std::regex cutText(
+        "Ошибка чтения строки из потока!\r\nЗаказано: \\[\\d+ символов\\], Считано: \\[\\d+ символов\\]!");
     for (size_t cut = 0; cut < whole.size(); cut += 7) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
         ScriptedPrompter answers;
         TkvfOrder order;
         bool converted = false;
         TSpecStream stream = TSpecStream::FromBytes(whole.substr(0, cut), &answers);
         try {
-            order.LoadFromStream(stream, converted, answers);
-        } catch (const KvfError&) {
+            EXPECT_TRUE(order.LoadFromStream(stream, converted, answers));
+            EXPECT_GE(cut, versionEnd) << "loaded without its whole version";
+            TSpecStream saved;
+            order.SaveToStream(saved);
+            const std::string bytes(saved.Bytes().begin(), saved.Bytes().end());
+            const size_t kept = static_cast<size_t>(
+                std::mismatch(bytes.begin(), bytes.end(), whole.begin(), whole.end()).first - bytes.begin());
+            EXPECT_GE(kept + lostAtACut, cut) << "read wrong before the cut";
+        } catch (const KvfError& e) {
+            EXPECT_LT(cut, versionEnd) << e.what();
+            const std::string message = e.what();
+            const std::string prefix = "Неверная версия файла: \"";
+            ASSERT_EQ(0u, message.find(prefix)) << message;
+            const std::string read = message.substr(prefix.size(), message.size() - prefix.size() - 1);
+            EXPECT_EQ(0u, version.find(read)) << "a version other than the file's: " << message;
         }
+        for (const std::string& text : answers.Texts(MessageKind::Error))
+            EXPECT_TRUE(std::regex_match(text, cutText)) << text;
+        EXPECT_EQ(answers.records.size(), answers.Texts(MessageKind::Error).size());
     }
 }
 

@@ -9,8 +9,14 @@
 #include "ui/options_dlg.h"
 #include "ui/price_group_dlg.h"
 #include "ui/table_model.h"
-#include "ui_fixture.h"
+#include "base/scripted_prompter.h"
+#include "catalog/tdm.h"
+#include "config/paths.h"
+#include "config/registry.h"
+#include "support/qt/installation.h"
+#include "support/qt/modal_dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>

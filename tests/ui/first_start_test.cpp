@@ -10,7 +10,12 @@
 #include "ui/instance_link.h"
 #include "ui/korvena_app.h"
 #include "ui/main_form.h"
-#include "ui_fixture.h"
+#include "base/scripted_prompter.h"
+#include "catalog/tdm.h"
+#include "config/paths.h"
+#include "config/registry.h"
+#include "support/qt/installation.h"
+#include "support/qt/modal_dialogs.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

@@ -7,7 +7,12 @@
 #include "ui/currency_dlg.h"
 #include "ui/last_currency_update.h"
 #include "ui/main_form.h"
-#include "ui_fixture.h"
+#include "base/scripted_prompter.h"
+#include "catalog/tdm.h"
+#include "config/paths.h"
+#include "config/registry.h"
+#include "support/qt/installation.h"
+#include "support/qt/modal_dialogs.h"
 
 #include <QAction>
 #include <QApplication>

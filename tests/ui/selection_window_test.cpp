@@ -3,6 +3,7 @@
 // (with the offer to rename after a new number) and loaded again; adding an
 // order twice; the properties dialog's rates; the close rules.
 
+#include "model/order.h"
 #include "model/order_selection.h"
 #include "registry_windows_fixture.h"
 #include "ui/order_list_form.h"
@@ -10,6 +11,7 @@
 #include "ui/order_selection_form.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
