@@ -6,6 +6,7 @@
 #include "base/scripted_prompter.h"
 #include "base/typed_stream.h"
 #include "model/order.h"
+#include "damaged_orders/damaged_orders.h"
 #include "order_bytes.h"
 #include "support/temp_folder.h"
 
@@ -154,40 +155,34 @@ TEST_F(OrderFile, HeaderIsNotCompared) {
 }
 
 TEST_F(OrderFile, LoadFailuresShowTheLoadMessage) {
-    std::string badVersion = SmallOrder("26.12.2019");
-    badVersion.replace(4 + 28 + 4, 10, "ab.cd.2019");
-    struct Case {
-        const char* name;
-        std::string path;
-    };
-    const Case cases[] = {
-        {"missing file", (dir / "missing.kfo370").string()},
-        {"version that is no date", write("bad.kfo370", badVersion)},
-        {"empty file", write("empty.kfo370", "")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    {
+        SCOPED_TRACE("missing file");
         ScriptedPrompter answers;
         TkvfOrder order;
         bool converted = false;
-        EXPECT_FALSE(order.LoadFromFile(c.path, converted, answers));
+        EXPECT_FALSE(order.LoadFromFile((dir / "missing.kfo370").string(), converted, answers));
         ASSERT_EQ(1u, answers.records.size());
         EXPECT_EQ(MessageKind::Error, answers.records[0].kind);
         EXPECT_EQ(0u, answers.records[0].text.find("Ошибка загрузки заказа!\r\n("));
     }
+    for (const DamagedOrder& damaged : kDamagedOrders) {
+        SCOPED_TRACE(damaged.file);
+        ScriptedPrompter answers;
+        TkvfOrder order;
+        bool converted = false;
+        EXPECT_EQ(damaged.loads, order.LoadFromFile(DamagedOrderFile(damaged), converted, answers));
+        EXPECT_EQ(answers.records.size(), answers.Texts(MessageKind::Error).size()) << "errors only";
+        EXPECT_EQ(damaged.message, answers.records.empty() ? std::string() : answers.records.back().text);
+    }
 }
 
 TEST_F(OrderFile, TruncatedFileLoadsWithTheStringMessage) {
-    const std::string whole = SmallOrder("26.12.2019");
-    // Cut inside the customer's name.
-    const size_t cut = whole.find("\xC8\xE2\xE0") + 2;
+    const DamagedOrder& cutInCustomer = kDamagedOrders[5];
+    ASSERT_EQ(std::string("truncated_in_customer.kfo370"), cutInCustomer.file);
     TkvfOrder order;
     bool converted = false;
-    EXPECT_TRUE(order.LoadFromFile(write("cut.kfo370", whole.substr(0, cut)), converted, prompter));
-    EXPECT_EQ(
-        std::vector<std::string>{
-            "Ошибка чтения строки из потока!\r\nЗаказано: [6 символов], Считано: [2 символов]!"},
-        prompter.Texts(MessageKind::Error));
+    EXPECT_TRUE(order.LoadFromFile(DamagedOrderFile(cutInCustomer), converted, prompter));
+    EXPECT_EQ(std::vector<std::string>{cutInCustomer.message}, prompter.Texts(MessageKind::Error));
     EXPECT_EQ("Ив", order.Customer);
     EXPECT_EQ("", order.ProfSys);
     EXPECT_EQ(0, order.Count());

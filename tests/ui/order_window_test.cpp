@@ -1,5 +1,7 @@
 #include "order_fixture.h"
 
+#include "../model/damaged_orders/damaged_orders.h"
+
 #include "base/atomic_file.h"
 #include "config/last_order_no.h"
 #include "fittings_fixture.h"
@@ -430,29 +432,17 @@ TEST_F(OrderWindowTest, AFailedSaveKeepsTheOrderAndTheOldFile) {
 }
 
 TEST_F(OrderWindowTest, DamagedFilesOpenNothing) {
-    TOrderForm* form = newWindow("D-1");
-    addPosition(form->Order(), "1", "first");
-    ASSERT_TRUE(form->SaveToFile(orderFile("D-1.kfo370")));
-    const std::string bytes = ReadFileBytes(orderFile("D-1.kfo370"));
-    struct Case {
-        const char* name;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {"truncated in a position", bytes.substr(0, bytes.size() - 40)},
-        {"header only", bytes.substr(0, 40)},
-        {"not an order", "hello"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const test::DamagedOrder& damaged : test::kDamagedOrders) {
+        SCOPED_TRACE(damaged.file);
         prompter.records.clear();
         const std::string file = orderFile("broken.kfo370");
-        WriteFileAtomic(file, c.bytes);
+        fs::create_directories(paths.OrdersDir);
+        fs::copy_file(test::DamagedOrderFile(damaged), file, fs::copy_options::overwrite_existing);
         const int before = static_cast<int>(main->Children().size());
         EXPECT_EQ(nullptr, openWindow(file)) << ::testing::PrintToString(prompter.records.size());
         EXPECT_EQ(before, static_cast<int>(main->Children().size()));
         ASSERT_FALSE(messages(MessageKind::Error).empty());
-        EXPECT_TRUE(messages(MessageKind::Error).back().starts_with("Ошибка загрузки заказа!\r\n("));
+        EXPECT_EQ(damaged.windowMessage, messages(MessageKind::Error).back());
     }
 }
 
