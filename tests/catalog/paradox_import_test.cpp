@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "damaged_tables/damaged_tables.h"
 #include "paradox_fixture.h"
 #include "paradox_samples.h"
 #include "support/temp_folder.h"
 
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -362,26 +362,16 @@ TEST(ParadoxFixture, EncryptedTableMatchesItsPlainTwin) {
 }
 
 TEST(ParadoxImport, BrokenFilesAreRefusedWithTheirName) {
-    fs::path dir = fs::temp_directory_path() / "kvf_catalog_broken_px";
-    fs::create_directories(dir);
-    struct Case {
-        const char* name;
-        std::string bytes;
-    } cases[] = {{"empty.db", ""}, {"text.db", std::string(3000, 'x')}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::path p = dir / c.name;
-        FILE* f = std::fopen(p.c_str(), "wb");
-        std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
-        std::fclose(f);
+    for (const test::DamagedTable& damaged : test::kDamagedTables) {
+        SCOPED_TRACE(damaged.file);
+        const std::string path = test::DamagedTableFile(damaged.file);
         try {
-            ReadParadoxTable(p.string());
+            ReadParadoxTable(path);
             ADD_FAILURE() << "no error";
         } catch (const KvfError& e) {
-            EXPECT_NE(std::string::npos, std::string(e.what()).find(p.string()));
+            EXPECT_EQ("Ошибка чтения таблицы Paradox [" + path + "]:\r\n" + damaged.reason, std::string(e.what()));
         }
     }
-    fs::remove_all(dir);
 }
 
 } // namespace
@@ -507,9 +497,7 @@ TEST_F(FolderImport, CatalogTablesLandUnderTheirNamesAndOthersUnderTheirFileName
 
 TEST_F(FolderImport, AFailedImportLeavesNothingBehind) {
     Write("country.db", Countries(18));
-    FILE* f = std::fopen((dir_ / "px" / "broken.db").c_str(), "wb");
-    std::fputs("not a table", f);
-    std::fclose(f);
+    fs::copy_file(test::DamagedTableFile("not_a_table.db"), dir_ / "px" / "broken.db");
     EXPECT_THROW(ImportParadoxFolder((dir_ / "px").string(), (dir_ / "out").string(), DatabaseKind::Catalog),
                  KvfError);
     EXPECT_FALSE(fs::exists(dir_ / "out" / "catalog.sqlite"));
