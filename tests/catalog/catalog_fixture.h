@@ -21,9 +21,7 @@ protected:
         folders_ = {(dir_ / "catalog").string(), (dir_ / "registry").string(), (dir_ / "report").string()};
         EXPECT_TRUE(dm_.OpenDatabases(folders_, prompter_));
     }
-    ~CatalogFixture() override {
-        dm_.CloseDatabases();
-    }
+    ~CatalogFixture() override { dm_.CloseDatabases(); }
 
     void Sql(const std::string& sql) { dm_.DB_Catalog.Exec(sql); }
     void OpenAll() { ASSERT_TRUE(dm_.OpenCatalogTables(prompter_)); }

@@ -1,10 +1,10 @@
 // Moving an order file into the (hidden) recycled or archive folder: the cleaned name,
 // the ".kfo" extension, the "~N" candidates, and no file ever replaced.
 
-#include "support/temp_folder.h"
 #include "base/atomic_file.h"
 #include "base/scripted_prompter.h"
 #include "catalog/order_registry.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,6 @@
 #include "paradox_samples.h"
 #include "support/temp_folder.h"
 
-
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -369,7 +368,8 @@ TEST(ParadoxImport, BrokenFilesAreRefusedWithTheirName) {
             ReadParadoxTable(path);
             ADD_FAILURE() << "no error";
         } catch (const KvfError& e) {
-            EXPECT_EQ("Ошибка чтения таблицы Paradox [" + path + "]:\r\n" + damaged.reason, std::string(e.what()));
+            EXPECT_EQ("Ошибка чтения таблицы Paradox [" + path + "]:\r\n" + damaged.reason,
+                      std::string(e.what()));
         }
     }
 }

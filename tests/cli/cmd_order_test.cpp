@@ -2,8 +2,8 @@
 // JSON of a small file and the round trip through JSON.
 
 #include "../model/order_bytes.h"
-#include "support/temp_folder.h"
 #include "run_kvf.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

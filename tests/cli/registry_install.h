@@ -3,11 +3,11 @@
 // with the configuration "Демо" (catalog, server, reports and temporary
 // folders), its settings file, and order files made in the test.
 
-#include "support/temp_home.h"
 #include "base/atomic_file.h"
 #include "base/scripted_prompter.h"
 #include "base/text.h"
 #include "run_kvf.h"
+#include "support/temp_home.h"
 #include "support/test_orders.h"
 
 #include <gtest/gtest.h>

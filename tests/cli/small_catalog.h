@@ -25,7 +25,6 @@ namespace kvf::cli::test {
 
 class SmallCatalogs : public kvf::test::TableRows {
 public:
-
     // Writes the catalog into `folder / name`; `edit` changes it before it is closed.
     std::string WriteCatalog(const std::string& name, const std::function<void(TDM&)>& edit = {});
     // Writes the order of the three positions into `folder / order.kfo370`.

@@ -4,7 +4,6 @@
 #include "base/number_format.h"
 #include "model/shape.h"
 
-
 namespace kvf::test {
 
 EngineTest::EngineTest() : CatalogBuilder(dm) {
@@ -34,7 +33,9 @@ EngineTest::EngineTest() : CatalogBuilder(dm) {
     sash = &position->LeftFlugel;
 }
 
-EngineTest::~EngineTest() { dm.CloseDatabases(); }
+EngineTest::~EngineTest() {
+    dm.CloseDatabases();
+}
 
 FittingsEngine EngineTest::Engine() {
     return FittingsEngine(EngineContext{dm, lookups, prompter, debug});

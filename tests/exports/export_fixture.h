@@ -97,9 +97,7 @@ public:
         values_.Comment = "Доставка до 10:00";
         values_.FileName = ExportDir() + "/Z01230007.txt";
     }
-    ~ExportFixture() override {
-        dm_.CloseDatabases();
-    }
+    ~ExportFixture() override { dm_.CloseDatabases(); }
 
     struct Line {
         const char* id;

@@ -5,8 +5,8 @@
 #include "base/error.h"
 #include "base/scripted_prompter.h"
 #include "base/typed_stream.h"
-#include "model/order.h"
 #include "damaged_orders/damaged_orders.h"
+#include "model/order.h"
 #include "order_bytes.h"
 #include "support/temp_folder.h"
 

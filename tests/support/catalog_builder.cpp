@@ -28,7 +28,8 @@ void TableRows::Change(Table& table, const std::string& key, const char* field, 
 }
 
 void CatalogBuilder::Complect(const std::string& id, Fields extra) {
-    Row(dm_.T_FrnComp, {{"ID", id}, {"Name", "Комплект " + id}, {"TFlugelAvailable", 1}, {"Direct", 1}}, extra);
+    Row(dm_.T_FrnComp, {{"ID", id}, {"Name", "Комплект " + id}, {"TFlugelAvailable", 1}, {"Direct", 1}},
+        extra);
 }
 
 void CatalogBuilder::Element(const std::string& id, Fields extra) {

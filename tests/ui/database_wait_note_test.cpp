@@ -3,11 +3,11 @@
 // a second, goes when the lock is let go, and its cancel button ends the wait.
 
 #include "../catalog/database_holder.h"
-#include "support/qt/modal_dialogs.h"
-#include "support/temp_folder.h"
 #include "base/error.h"
 #include "catalog/database.h"
 #include "catalog/order_registry.h"
+#include "support/qt/modal_dialogs.h"
+#include "support/temp_folder.h"
 #include "ui/database_wait_note.h"
 
 #include <QLabel>

@@ -1,21 +1,21 @@
 // The first start without a configuration, and files given to the program:
 // on the command line, by a second start, by a drop on the main window.
 #include "base/atomic_file.h"
+#include "base/scripted_prompter.h"
 #include "catalog/database.h"
 #include "catalog/order_registry.h"
+#include "catalog/tdm.h"
 #include "config/demo_installation.h"
+#include "config/paths.h"
+#include "config/registry.h"
 #include "config/setup.h"
+#include "support/qt/installation.h"
+#include "support/qt/modal_dialogs.h"
 #include "ui/currency_dlg.h"
 #include "ui/first_start_dlg.h"
 #include "ui/instance_link.h"
 #include "ui/korvena_app.h"
 #include "ui/main_form.h"
-#include "base/scripted_prompter.h"
-#include "catalog/tdm.h"
-#include "config/paths.h"
-#include "config/registry.h"
-#include "support/qt/installation.h"
-#include "support/qt/modal_dialogs.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

@@ -15,7 +15,6 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-
 namespace kvf {
 namespace {
 

@@ -1,13 +1,13 @@
 #include "ui/main_form.h"
 
-#include "support/qt/menu_captions.h"
-#include "support/qt/modal_dialogs.h"
 #include "base/scripted_prompter.h"
 #include "catalog/tdm.h"
 #include "config/desktop_memory.h"
 #include "config/paths.h"
 #include "config/registry.h"
 #include "config/setup.h"
+#include "support/qt/menu_captions.h"
+#include "support/qt/modal_dialogs.h"
 #include "ui/app_context.h"
 
 #include <QAction>

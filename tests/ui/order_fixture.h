@@ -75,7 +75,8 @@ protected:
     TDM& useDemoCatalog() {
         install.CopyDemoCatalog(install.Root() + "/demo");
         demo = std::make_unique<TDM>();
-        EXPECT_TRUE(demo->OpenDatabases({install.Root() + "/demo", paths.RegistryDir, paths.ReportDir}, prompter));
+        EXPECT_TRUE(
+            demo->OpenDatabases({install.Root() + "/demo", paths.RegistryDir, paths.ReportDir}, prompter));
         EXPECT_TRUE(demo->OpenCatalogTables(prompter));
         context->Dm = demo.get();
         SetDemoDefaults(setup);

@@ -5,8 +5,8 @@
 #include "base/atomic_file.h"
 #include "config/last_order_no.h"
 #include "fittings_fixture.h"
-#include "ui/position_list.h"
 #include "support/qt/menu_captions.h"
+#include "ui/position_list.h"
 #include "ui/set_furn_dlg.h"
 
 #include <QAction>

@@ -4,9 +4,9 @@
 // windows are stand-ins that log the file they were asked to open; registry
 // and selection windows are the real ones.
 
-#include "support/test_orders.h"
 #include "support/qt/app_context_test.h"
 #include "support/qt/modal_dialogs.h"
+#include "support/test_orders.h"
 
 #include <QApplication>
 #include <QMdiArea>

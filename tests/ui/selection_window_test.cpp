@@ -11,8 +11,8 @@
 #include "ui/order_selection_form.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>

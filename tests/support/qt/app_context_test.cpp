@@ -16,7 +16,8 @@ AppContextTest::AppContextTest(CatalogRows rows) : registry(install.RegistryFile
     paths.ReportDir = install.Reports();
     EXPECT_TRUE(dm.OpenDatabases({paths.CatalogDir, paths.RegistryDir, paths.ReportDir}, prompter));
     EXPECT_TRUE(dm.OpenCatalogTables(prompter));
-    context = std::make_unique<TAppContext>(TAppContext{prompter, registry, paths, setup, {}, install.Exe(), &dm});
+    context =
+        std::make_unique<TAppContext>(TAppContext{prompter, registry, paths, setup, {}, install.Exe(), &dm});
 }
 
 AppContextTest::~AppContextTest() {

@@ -74,7 +74,8 @@ void Installation::FillCatalog() {
 void Installation::CopyDemoCatalog(const std::string& folder) {
     const std::string target = folder.empty() ? Catalog() : folder;
     std::filesystem::create_directories(target);
-    std::filesystem::copy_file(std::string(KVF_DEMO_CATALOG_DIR) + "/catalog.sqlite", target + "/catalog.sqlite");
+    std::filesystem::copy_file(std::string(KVF_DEMO_CATALOG_DIR) + "/catalog.sqlite",
+                               target + "/catalog.sqlite");
 }
 
 void SetDemoDefaults(TkvfSetup& setup) {
