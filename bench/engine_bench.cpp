@@ -289,7 +289,7 @@ void BM_RecalcOrder(benchmark::State& state) {
         CatalogLookups lookups(catalog.dm, {&order->Currencies, order->CurrencyID});
         EngineContext ctx{catalog.dm, lookups, catalog.prompter, false};
         state.ResumeTiming();
-        RecalcOrder(ctx, *order, false);
+        RecalcOrder(ctx, *order, {});
         state.PauseTiming();
         order.reset();
         state.ResumeTiming();
@@ -307,9 +307,9 @@ void BM_RecalcOrderSecondRun(benchmark::State& state) {
     std::unique_ptr<TkvfOrder> order = makeOrder(n);
     CatalogLookups lookups(catalog.dm, {&order->Currencies, order->CurrencyID});
     EngineContext ctx{catalog.dm, lookups, catalog.prompter, false};
-    RecalcOrder(ctx, *order, false);
+    RecalcOrder(ctx, *order, {});
     for (auto _ : state)
-        RecalcOrder(ctx, *order, false);
+        RecalcOrder(ctx, *order, {});
     state.counters["per_position"] = benchmark::Counter(
         static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -323,9 +323,9 @@ void BM_RecalcOrderSecondRunTraced(benchmark::State& state) {
     CatalogLookups lookups(catalog.dm, {&order->Currencies, order->CurrencyID});
     CompositionTrace trace;
     EngineContext ctx{catalog.dm, lookups, catalog.prompter, false, &trace};
-    RecalcOrder(ctx, *order, false);
+    RecalcOrder(ctx, *order, {});
     for (auto _ : state)
-        RecalcOrder(ctx, *order, false);
+        RecalcOrder(ctx, *order, {});
     state.counters["per_position"] = benchmark::Counter(
         static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

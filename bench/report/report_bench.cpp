@@ -8,8 +8,8 @@
 #include "model/construction.h"
 #include "model/order.h"
 #include "qt/report_output.h"
-#include "qt/report_printing.h"
 #include "reports/report_data.h"
+#include "reports/report_printing.h"
 
 #include "../quiet_prompter.h"
 
@@ -46,9 +46,10 @@ void BM_OfferOf200PositionsToPdf(benchmark::State& state) {
     TDM_Report data(dm, setup, paths, prompter);
     const std::string pdf = (std::filesystem::temp_directory_path() / "kvf_bench_offer.pdf").string();
     size_t pages = 0;
+    ReportMeasure measure;
     for (auto _ : state) {
         const TPreparedReport prepared =
-            PrepareTemplate(data, &order, std::string(KVF_DEMO_DIR) + "/reports/offer.kfr");
+            PrepareTemplate(data, &order, std::string(KVF_DEMO_DIR) + "/reports/offer.kfr", measure.canvas());
         SaveReportPdf(prepared, pdf);
         pages = prepared.Pages.size();
     }

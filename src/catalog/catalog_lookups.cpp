@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/number_format.h"
 #include "base/rounding.h"
+#include "catalog/complect_rows.h"
 #include "catalog/tdm.h"
 #include "model/flugel.h"
 #include "model/line.h"
@@ -292,47 +293,34 @@ int CatalogLookups::GetSideHandleDirect(const std::string& complect, int side) {
 }
 
 std::vector<FrnSideRule> CatalogLookups::GetSideRules(const std::string& complect) {
-    std::vector<FrnSideRule> rules;
-    Table& t = dm_.T_FrnSide;
-    FilterScope scope(t, "ID=" + QuoteFilterText(complect));
-    for (t.First(); !t.Eof(); t.Next()) {
-        FrnSideRule r;
-        r.Side = static_cast<int>(t.AsInteger("Side"));
-        r.OpenMode = static_cast<int>(t.AsInteger("OpenMode"));
-        r.RotSide = static_cast<int>(t.AsInteger("RotSide"));
-        r.Handled = static_cast<int>(t.AsInteger("Handled"));
-        r.Banded = static_cast<int>(t.AsInteger("Banded"));
-        r.Drived = static_cast<int>(t.AsInteger("Drived"));
-        rules.push_back(r);
-    }
-    return rules;
+    const std::vector<TSideRow> rows = ReadSideRows(dm_.T_FrnSide, complect);
+    return {rows.begin(), rows.end()};
 }
 
 bool CatalogLookups::ComplectFitsSash(const TkvfFlugel& sash, const std::string& complect) {
-    Table& t = dm_.T_FrnSide;
-    FilterScope scope(t, "ID=" + QuoteFilterText(complect));
+    const std::vector<TSideRow> rules = ReadSideRows(dm_.T_FrnSide, complect);
     int sides = static_cast<int>(sash.Lines.size());
-    if (t.RecordCount() != sides)
+    if (static_cast<int>(rules.size()) != sides)
         return false;
-    for (t.First(); !t.Eof(); t.Next()) {
-        int i = static_cast<int>(t.AsInteger("Side")) - 1;
+    for (const TSideRow& rule : rules) {
+        int i = rule.Side - 1;
         if (i < 0 || i >= sides)
             return false;
         const TkvfLine& line = *sash.Lines[i];
         int length = RoundAway(line.Length());
         int radius = RoundAway(static_cast<long double>(line.Radius1) / 10);
         double angle = sash.SideAngle(i);
-        if (t.AsInteger("MinSize") > length || t.AsInteger("MaxSize") < length)
+        if (rule.MinSize > length || rule.MaxSize < length)
             return false;
-        if (t.AsFloat("MinAngle") > angle || t.AsFloat("MaxAngle") < angle)
+        if (rule.MinAngle > angle || rule.MaxAngle < angle)
             return false;
-        if (t.AsInteger("MinRadius") > radius || t.AsInteger("MaxRadius") < radius)
+        if (rule.MinRadius > radius || rule.MaxRadius < radius)
             return false;
-        if (line.IsSemicircle() && t.AsInteger("FullRadius") == 0)
+        if (line.IsSemicircle() && rule.FullRadius == 0)
             return false;
-        if (line.IsSegmentArc() && t.AsInteger("HalfRadius") == 0)
+        if (line.IsSegmentArc() && rule.HalfRadius == 0)
             return false;
-        if (line.IsEllipticArc() && t.AsInteger("EllipseRadius") == 0)
+        if (line.IsEllipticArc() && rule.EllipseRadius == 0)
             return false;
     }
     return true;
@@ -363,6 +351,14 @@ std::string CatalogLookups::GetColorName(const std::string& color) {
     if (color.empty())
         return "";
     return LocateText(dm_.T_Color, "Color", color) ? dm_.T_Color.AsString("Name") : "";
+}
+
+bool IsUsableFalz(const FalzParams& falz) {
+    return falz.FalzLuft >= 1 && falz.FalzSize >= 1 && falz.FalzPos >= 1;
+}
+
+bool IsUsableDornMass(double dornMass) {
+    return dornMass > 0;
 }
 
 FalzParams CatalogLookups::GetFalzParams(int code, bool silent) {

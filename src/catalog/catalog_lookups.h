@@ -47,11 +47,17 @@ struct CurrencyWords {
     int Dec = 0;
 };
 
+// A rebate set of the parameter list: air gap, rebate size and position.
 struct FalzParams {
     int FalzLuft = 0;
     int FalzSize = 0;
     int FalzPos = 0;
 };
+
+// Whether the composition pass can compute a sash with the rebate set
+// (every value at least 1) and with the backset (above 0).
+bool IsUsableFalz(const FalzParams& falz);
+bool IsUsableDornMass(double dornMass);
 
 // Currency lists (no catalog needed).
 float FindCurrencyRate(const TkvfCurrencyList* list, int currency);

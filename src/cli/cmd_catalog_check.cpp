@@ -3,12 +3,12 @@
 // [KEY]: PROBLEM", on standard output; exit status 0 when the catalog is
 // clean, 1 when it has problems or cannot be opened.
 
-#include "catalog/catalog_check.h"
 #include "catalog/tdm.h"
 #include "cli/args.h"
 #include "cli/catalog_folder.h"
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
+#include "maintenance/catalog_check.h"
 
 #include <ostream>
 

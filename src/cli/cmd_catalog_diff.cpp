@@ -9,7 +9,7 @@
 #include "catalog/database.h"
 #include "cli/args.h"
 #include "cli/commands.h"
-#include "engine/catalog_diff.h"
+#include "maintenance/catalog_diff.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,465 +1,65 @@
 // kvf demo sweep [--catalog DIR]
-// Computes every complect of a catalog on a grid of sash sizes, 100 mm apart,
-// from one step below to one step above the sizes its side rules allow. A size
-// the side rules accept (ComplectFitsSash) is computed with the complect's
-// default parts; a size they refuse is only counted. One line per complect:
+// Computes every complect of a catalog on a grid of sash sizes (the demo
+// sweep, maintenance/demo_sweep.h). One line per complect:
 //   ID: N sizes computed, E errors [(first at W x H: message)];
 //       R refused by the side rules, A accepted outside the range[; C with a choice of articles]
-// An optional part (hinge, handle, lock, ...) is computed in the slot it
-// fills on the first main complect of its kind (window or door) and family; a
-// complect of a group of no part, as an additional complect of such a one.
 // Exit status 0 when nothing failed: no error, no size outside the range
 // accepted, no element with more than one fitting article.
-//
-// The sash: a rectangle, an arch (side 2 an arc: a semicircle and a segment of
-// a quarter of the width in rise), or a trapezium with its left side lower
-// (the corner at the top left obtuse: the top falls half the width); pairs for
-// complects of a pair's sub-group, the other sash as wide as the swept one
-// within its own complect's range. System: the first one in use of the
-// complect's family, with its base colour as fittings and profile colour and
-// the family's first strike-plate system; the first rebate set, double-sash
-// type and opening type of the parameter list; the smallest backset for a
-// window, the largest for a door; profile width and thickness 70 mm. Default
-// parts: the first handle and the first hinge the fittings dialog offers for
-// the system and the kind of sash; properties: their default values.
 
-#include "base/error.h"
-#include "catalog/catalog_lookups.h"
-#include "catalog/complect_groups.h"
-#include "catalog/table.h"
 #include "catalog/tdm.h"
 #include "cli/args.h"
 #include "cli/catalog_folder.h"
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
-#include "engine/fittings_engine.h"
-#include "model/construction.h"
-#include "model/order.h"
-#include "model/shape.h"
+#include "maintenance/demo_sweep.h"
 
-#include <algorithm>
-#include <charconv>
-#include <optional>
 #include <ostream>
 
 namespace kvf::cli {
 
 namespace {
 
-// Counts the alternatives lists and takes the first row, quietly.
-class SweepPrompter : public CliPrompter {
-public:
-    explicit SweepPrompter(std::ostream& err) : CliPrompter(err, false) {}
-    int ChooseRow(const ChoiceList& list) override {
-        ++choices;
-        return list.Rows.empty() ? -1 : 0;
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+        if (c == '\r')
+            continue;
+        line += c == '\n' ? ' ' : c;
     }
-    int choices = 0;
-};
+    return line;
+}
 
-// What the sweep reads of a side rule: the allowed lengths, and whether the
-// side is an arc (a radius is required) or slopes (its corner is obtuse).
-struct SideRule {
-    int MinSize = 0;
-    int MaxSize = 0;
-    double MinAngle = 0;
-    int MinRadius = 0;
-    bool FullRadius = false;
-    bool HalfRadius = false;
-};
-
-struct ComplectRow {
-    std::string ID;
-    int Group = 0;
-    int SubGroup = 0;
-    int CommonGrp = 0;
-    int PropKey = 0;
-    bool Use = false;
-};
-
-std::string& PartOf(TkvfFurnChoice& choice, TFurnPart part) {
-    switch (part) {
-    case TFurnPart::Handle:
-        return choice.HandlePart;
-    case TFurnPart::Hinge:
-        return choice.Hinge;
-    case TFurnPart::Lock:
-        return choice.Lock;
-    case TFurnPart::Cylinder:
-        return choice.Cylinder;
-    case TFurnPart::Drive:
-        return choice.Drive;
-    case TFurnPart::Latch:
-        return choice.Latch;
-    case TFurnPart::Complect:
+void PrintSweep(const ComplectSweep& sweep, std::ostream& out) {
+    out << sweep.ID;
+    switch (sweep.Result) {
+    case ComplectSweep::Outcome::NoHost:
+        out << ": no main complect to carry it\n";
+        return;
+    case ComplectSweep::Outcome::NotFourSided:
+        out << ": skipped, the sweep builds four-sided sashes only (" << sweep.SideRules << " side rules)\n";
+        return;
+    case ComplectSweep::Outcome::NoSystem:
+        out << ": no fittings system in use for group " << sweep.CommonGrp << "\n";
+        return;
+    case ComplectSweep::Outcome::NoPairPartner:
+        out << ": no main complect for the other sash of the pair\n";
+        return;
+    case ComplectSweep::Outcome::Swept:
         break;
     }
-    return choice.Complect;
+    if (!sweep.Host.empty())
+        out << " (on " << sweep.Host << ")";
+    out << ": " << sweep.Computed << " sizes computed, " << sweep.Errors
+        << (sweep.Errors == 1 ? " error" : " errors");
+    if (sweep.Errors > 0)
+        out << " (first at " << sweep.FirstErrorWidth << " x " << sweep.FirstErrorHeight << ": "
+            << OneLine(sweep.FirstError) << ")";
+    out << "; " << sweep.Refused << " refused by the side rules, " << sweep.AcceptedOutside
+        << " accepted outside the range";
+    if (sweep.Choices > 0)
+        out << "; " << sweep.Choices << " with a choice of articles";
+    out << "\n";
 }
-
-bool IsDoorComplect(int group) {
-    return SashKindOfGroup(group) == TSashKind::Door;
-}
-
-std::optional<int> AsInteger(const std::string& text) {
-    int value = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-class Sweep {
-public:
-    Sweep(TDM& dm, std::ostream& out, std::ostream& err)
-        : dm_(dm), out_(out), prompter_(err), lookups_(dm),
-          engine_(EngineContext{dm, lookups_, prompter_, false}) {
-        lookups_.LoadCurrencyRates(&currencies_);
-        lookups_.SetPricing({&currencies_, currencies_.empty() ? 0 : currencies_.front()->CurrencyID});
-        ReadComplects();
-    }
-
-    // True when every complect computed cleanly.
-    bool Run() {
-        bool clean = true;
-        for (const ComplectRow& complect : complects_)
-            clean = SweepComplect(complect) && clean;
-        return clean;
-    }
-
-private:
-    void ReadComplects() {
-        Table& table = dm_.T_FrnComp;
-        for (table.First(); !table.Eof(); table.Next()) {
-            complects_.push_back({table.AsString("ID"), static_cast<int>(table.AsInteger("Group")),
-                                  static_cast<int>(table.AsInteger("SubGroup")),
-                                  static_cast<int>(table.AsInteger("CommonGrp")),
-                                  static_cast<int>(table.AsInteger("PropKey")), table.AsInteger("Use") == 1});
-        }
-    }
-
-    std::vector<SideRule> SideRules(const std::string& id) {
-        std::vector<SideRule> rules;
-        FilterScope filter(dm_.T_FrnSide, "ID=" + QuoteFilterText(id));
-        Table& t = dm_.T_FrnSide;
-        for (t.First(); !t.Eof(); t.Next()) {
-            rules.push_back({static_cast<int>(t.AsInteger("MinSize")),
-                             static_cast<int>(t.AsInteger("MaxSize")), t.AsFloat("MinAngle"),
-                             static_cast<int>(t.AsInteger("MinRadius")), t.AsInteger("FullRadius") != 0,
-                             t.AsInteger("HalfRadius") != 0});
-        }
-        return rules;
-    }
-
-    // The fittings system for a complect of group `commonGrp`: the first one in
-    // use whose own group or family it is (any for 0).
-    struct System {
-        std::string ID;
-        int Group = 0;
-        std::string BaseColor;
-    };
-    std::optional<System> SystemFor(int commonGrp) {
-        Table& t = dm_.T_SysList;
-        for (t.First(); !t.Eof(); t.Next()) {
-            const int group = static_cast<int>(t.AsInteger("CommonGrp"));
-            if (t.AsInteger("Use") == 1 &&
-                (commonGrp == 0 || commonGrp == group || commonGrp == group / 100 * 100))
-                return System{t.AsString("ID"), group, t.AsString("BaseColor")};
-        }
-        return std::nullopt;
-    }
-
-    std::string StrikeSystemFor(const System& system) {
-        const std::optional<int> number = AsInteger(system.ID);
-        const int family = (number ? *number : system.Group) / 100 * 100;
-        FilterScope filter(dm_.T_SysProf, "FurnSysID=" + QuoteFilterText(std::to_string(family)));
-        dm_.T_SysProf.First();
-        return dm_.T_SysProf.Eof() ? std::string() : dm_.T_SysProf.AsString("SchlSysID");
-    }
-
-    // The first code of a parameter-list slice; the last one with `last`.
-    static int ListCode(Table& slice, bool last) {
-        if (slice.IsEmpty())
-            return 0;
-        last ? slice.Last() : slice.First();
-        return static_cast<int>(slice.AsInteger("ID"));
-    }
-
-    // The first part of its kind the fittings dialog offers for the system.
-    std::string FirstPart(TFurnPart part, bool door, const System& system) {
-        const std::vector<int> offered = OfferedGroups(part, door);
-        for (const ComplectRow& row : complects_) {
-            const int g = row.CommonGrp;
-            if (row.Use && std::find(offered.begin(), offered.end(), row.Group) != offered.end() &&
-                (g == 0 || g == system.Group || g == system.Group / 100 * 100))
-                return row.ID;
-        }
-        return "";
-    }
-
-    const ComplectRow* FindComplect(const std::string& id) const {
-        for (const ComplectRow& row : complects_)
-            if (row.ID == id)
-                return &row;
-        return nullptr;
-    }
-
-    // The first main complect of the kind a part fits on and of the part's family.
-    const ComplectRow* HostFor(const ComplectRow& part) const {
-        for (const ComplectRow& row : complects_) {
-            const bool door = IsDoorComplect(row.Group);
-            if (IsMainComplectGroup(row.Group) && row.Use && row.SubGroup == 0 &&
-                GroupFitsSash(part.Group, door) &&
-                (part.CommonGrp == 0 || part.CommonGrp == row.CommonGrp ||
-                 part.CommonGrp / 100 * 100 == row.CommonGrp))
-                return &row;
-        }
-        return nullptr;
-    }
-
-    // The main complect of the other sash of a pair for a secondary complect.
-    const ComplectRow* PartnerFor(const ComplectRow& secondary, const TSubGroupLayout& layout) const {
-        for (const ComplectRow& row : complects_) {
-            const TSubGroupLayout rowLayout = SubGroupLayout(row.SubGroup);
-            if (rowLayout.ConstrType == layout.ConstrType && rowLayout.Main &&
-                row.CommonGrp == secondary.CommonGrp)
-                return &row;
-        }
-        return nullptr;
-    }
-
-    // "part=value" lines of the default property values of a part's key.
-    void AddDefaultProperties(std::vector<std::string>& lines, TFurnPart part, const std::string& id) {
-        const ComplectRow* row = FindComplect(id);
-        if (row == nullptr || row->PropKey == 0)
-            return;
-        FilterScope filter(dm_.T_FrnProp, "PropKey = " + std::to_string(row->PropKey) + " and Default = 1");
-        for (dm_.T_FrnProp.First(); !dm_.T_FrnProp.Eof(); dm_.T_FrnProp.Next())
-            lines.push_back(std::to_string(static_cast<int>(part)) + "=" +
-                            std::to_string(dm_.T_FrnProp.AsInteger("ID")));
-    }
-
-    // A secondary sash of a pair has no handle of its own.
-    TkvfFurnChoice ChoiceFor(const ComplectRow& main, const System& system, int dorn, const ComplectRow* part,
-                             bool withHandle) {
-        TkvfFurnChoice choice;
-        choice.Complect = main.ID;
-        choice.Dorn = dorn;
-        const bool door = IsDoorComplect(main.Group);
-        if (withHandle)
-            choice.HandlePart = FirstPart(TFurnPart::Handle, door, system);
-        choice.Hinge = FirstPart(TFurnPart::Hinge, door, system);
-        // A complect of a group of no part (a transom mechanism, ...) is an additional complect.
-        if (part != nullptr) {
-            if (const std::optional<TFurnPart> slot = PartOfGroup(part->Group))
-                PartOf(choice, *slot) = part->ID;
-            else
-                choice.DopComplects.push_back(part->ID);
-        }
-        for (TFurnPart each : FurnParts) {
-            const std::string& id = PartOf(choice, each);
-            if (!id.empty())
-                AddDefaultProperties(choice.Properties, each, id);
-        }
-        return choice;
-    }
-
-    struct Range {
-        int Min = 0;
-        int Max = 0;
-    };
-    static Range Common(const SideRule& a, const SideRule& b) {
-        return {std::max(a.MinSize, b.MinSize), std::min(a.MaxSize, b.MaxSize)};
-    }
-    static std::vector<int> Grid(Range r) {
-        std::vector<int> values;
-        for (int v = r.Min - 100; v < r.Max + 100; v += 100)
-            values.push_back(v);
-        values.push_back(r.Max + 100);
-        return values;
-    }
-
-    struct Size {
-        int Width = 0;
-        int Height = 0; // for an arch: its straight sides
-        bool Semicircle = false;
-        bool Inside = true; // within the side rules' size ranges
-    };
-
-    // Builds the swept sash (and its neighbour in a pair) at a size.
-    // `shape` of a single sash: the rectangle, the arch or the trapezium with its left side lower.
-    void Build(TkvfConstruction& position, TShapeCode shape, const TSubGroupLayout& layout, const Size& size,
-               int otherWidth, int dorn) {
-        TkvfShapeSizes sizes;
-        sizes.H = size.Height;
-        position.ConstrType = AsByte(layout.ConstrType);
-        position.LeftFlugel.ClearOutline();
-        position.RightFlugel.ClearOutline();
-        if (layout.ConstrType != TConstrType::Single) {
-            const bool sweptIsLeft = layout.Sash == 1;
-            sizes.X = sweptIsLeft ? size.Width : otherWidth;
-            sizes.Y = sweptIsLeft ? otherWidth : size.Width;
-            sizes.B = sizes.X + sizes.Y;
-            sizes.Shape = AsByte(layout.ConstrType == TConstrType::PairLeftMain ? TShapeCode::PairLeftMain
-                                                                                : TShapeCode::PairRightMain);
-        } else if (shape == TShapeCode::Arch) {
-            const double w = size.Width;
-            const double rise = size.Semicircle ? w / 2 : w / 4;
-            sizes.B = w;
-            sizes.Shape = AsByte(shape);
-            sizes.X = rise;
-            sizes.H = size.Height + rise;
-            sizes.R1 = sizes.R2 = static_cast<float>((w * w / 4 + rise * rise) / (2 * rise));
-        } else if (shape == TShapeCode::TrapeziumLeftLow) {
-            sizes.B = size.Width;
-            sizes.Shape = AsByte(shape);
-            sizes.X = size.Height - size.Width / 2.0;
-        } else {
-            sizes.B = size.Width;
-        }
-        position.SetShape(sizes, dorn);
-    }
-
-    bool SweepComplect(const ComplectRow& complect) {
-        const ComplectRow* host = &complect;
-        const ComplectRow* part = nullptr;
-        if (!IsMainComplectGroup(complect.Group)) {
-            host = HostFor(complect);
-            part = &complect;
-            if (host == nullptr) {
-                out_ << complect.ID << ": no main complect to carry it\n";
-                return false;
-            }
-        }
-        const std::vector<SideRule> rules = SideRules(host->ID);
-        if (rules.size() != 4) {
-            out_ << complect.ID << ": skipped, the sweep builds four-sided sashes only (" << rules.size()
-                 << " side rules)\n";
-            return true;
-        }
-        const std::optional<System> system = SystemFor(host->CommonGrp);
-        if (!system) {
-            out_ << complect.ID << ": no fittings system in use for group " << host->CommonGrp << "\n";
-            return false;
-        }
-        const TSubGroupLayout layout = SubGroupLayout(host->SubGroup);
-        const ComplectRow* partner = layout.Main ? nullptr : PartnerFor(*host, layout);
-        if (layout.ConstrType != TConstrType::Single && !layout.Main && partner == nullptr) {
-            out_ << complect.ID << ": no main complect for the other sash of the pair\n";
-            return false;
-        }
-
-        TShapeCode shape = TShapeCode::Rectangle;
-        if (rules[1].MinRadius > 0)
-            shape = TShapeCode::Arch;
-        else if (rules[1].MinAngle > 90)
-            shape = TShapeCode::TrapeziumLeftLow;
-        const bool door = IsDoorComplect(host->Group);
-        const int dorn = ListCode(dm_.T_DornList, door);
-        const int falz = ListCode(dm_.T_FalzList, false);
-        const int stulp = ListCode(dm_.T_StulpList, false);
-        const int open = ListCode(dm_.T_OpenList, false);
-        const std::string profSys = StrikeSystemFor(*system);
-
-        const Range widths = Common(rules[1], rules[3]);
-        const Range heights = shape == TShapeCode::TrapeziumLeftLow
-                                  ? Range{rules[2].MinSize, rules[2].MaxSize}
-                                  : Common(rules[0], rules[2]);
-        std::vector<Size> grid;
-        for (int w : Grid(widths))
-            for (int h : Grid(heights))
-                for (bool semicircle : {true, false}) {
-                    if (shape == TShapeCode::Arch ? (semicircle ? !rules[1].FullRadius : !rules[1].HalfRadius)
-                                                  : !semicircle)
-                        continue;
-                    const bool inside =
-                        w >= widths.Min && w <= widths.Max && h >= heights.Min && h <= heights.Max;
-                    grid.push_back({w, h, semicircle, inside});
-                }
-
-        TkvfFurnChoice swept = ChoiceFor(*host, *system, dorn, part, layout.Main);
-        TkvfFurnChoice other;
-        Range otherWidths;
-        if (partner != nullptr) {
-            other = ChoiceFor(*partner, *system, dorn, nullptr, true);
-            const std::vector<SideRule> partnerRules = SideRules(partner->ID);
-            if (partnerRules.size() == 4)
-                otherWidths = Common(partnerRules[1], partnerRules[3]);
-        }
-
-        int computed = 0;
-        int errors = 0;
-        int refused = 0;
-        int acceptedOutside = 0;
-        std::string firstError;
-        const int choicesBefore = prompter_.choices;
-        for (const Size& size : grid) {
-            TkvfOrder order;
-            order.OuterProfColor = system->BaseColor;
-            order.InnerProfColor = system->BaseColor;
-            TkvfConstruction& position = order.AddPosition();
-            const int otherWidth =
-                partner != nullptr ? std::clamp(size.Width, otherWidths.Min, otherWidths.Max) : size.Width;
-            if (shape == TShapeCode::TrapeziumLeftLow && size.Height - size.Width / 2 < 1) {
-                ++refused; // no room for the left side
-                continue;
-            }
-            Build(position, shape, layout, size, otherWidth, dorn);
-            TkvfFlugel& sash = layout.Sash == 1 ? position.LeftFlugel : position.RightFlugel;
-            if (!lookups_.ComplectFitsSash(sash, host->ID)) {
-                ++refused;
-                continue;
-            }
-            if (!size.Inside) {
-                ++acceptedOutside;
-                continue;
-            }
-            ++computed;
-            const TkvfFurnChoice& left = layout.Sash == 1 ? swept : other;
-            const TkvfFurnChoice& right = layout.Sash == 1 ? other : swept;
-            try {
-                position.SetFurn(lookups_, engine_, system->ID, profSys, system->BaseColor, falz, stulp, open,
-                                 70, 70, left, right);
-            } catch (const std::exception& e) {
-                if (errors++ == 0)
-                    firstError = "first at " + std::to_string(size.Width) + " x " +
-                                 std::to_string(size.Height) + ": " + OneLine(e.what());
-            }
-        }
-        const int choices = prompter_.choices - choicesBefore;
-
-        out_ << complect.ID;
-        if (part != nullptr)
-            out_ << " (on " << host->ID << ")";
-        out_ << ": " << computed << " sizes computed, " << errors << (errors == 1 ? " error" : " errors");
-        if (errors > 0)
-            out_ << " (" << firstError << ")";
-        out_ << "; " << refused << " refused by the side rules, " << acceptedOutside
-             << " accepted outside the range";
-        if (choices > 0)
-            out_ << "; " << choices << " with a choice of articles";
-        out_ << "\n";
-        return errors == 0 && acceptedOutside == 0 && choices == 0 && computed > 0;
-    }
-
-    static std::string OneLine(std::string text) {
-        std::string line;
-        for (char c : text) {
-            if (c == '\r')
-                continue;
-            line += c == '\n' ? ' ' : c;
-        }
-        return line;
-    }
-
-    TDM& dm_;
-    std::ostream& out_;
-    SweepPrompter prompter_;
-    CatalogLookups lookups_;
-    FittingsEngine engine_;
-    TkvfCurrencyList currencies_;
-    std::vector<ComplectRow> complects_;
-};
 
 } // namespace
 
@@ -471,11 +71,11 @@ int RunDemo(const std::vector<std::string>& words, std::ostream& out, std::ostre
     const std::string& sub = args.At(0, "sweep");
     if (sub != "sweep" || args.Positional().size() != 1)
         throw UsageError{"sweep or install?"};
-    SweepPrompter prompter(err);
+    CliPrompter prompter(err, false);
     TDM dm;
     if (!OpenCatalogFolder(args.Option("catalog"), dm, prompter, err))
         return 1;
-    return Sweep(dm, out, err).Run() ? 0 : 1;
+    return SweepCatalog(dm, prompter, [&](const ComplectSweep& sweep) { PrintSweep(sweep, out); }) ? 0 : 1;
 }
 
 } // namespace kvf::cli

@@ -18,8 +18,8 @@
 #include "catalog/tdm.h"
 #include "cli/args.h"
 #include "cli/catalog_folder.h"
-#include "cli/cli_prompter.h"
 #include "cli/commands.h"
+#include "cli/settings_run.h"
 #include "config/paths.h"
 #include "config/registry.h"
 #include "config/setup.h"
@@ -30,25 +30,13 @@
 #include "model/order.h"
 #include "model/order_selection.h"
 
-#include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
-#include <random>
 
 namespace kvf::cli {
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// The configuration list offers the default configuration first.
-class ExportPrompter : public CliPrompter {
-public:
-    ExportPrompter(std::ostream& err, bool yes) : CliPrompter(err, yes) {}
-    int ChooseRow(const ChoiceList& list) override { return list.Rows.empty() ? -1 : list.Initial; }
-};
 
 const SupplierFormat& formatNamed(const std::string& name) {
     if (name == "tbm")
@@ -59,16 +47,6 @@ const SupplierFormat& formatNamed(const std::string& name) {
         return XmlFormat;
     throw UsageError{"the format is tbm, vorne or xml, not \"" + name + "\""};
 }
-
-// The run's temporary folder goes when the command ends, whichever way.
-struct TempFolderGuard {
-    const TkvfPaths& paths;
-    ~TempFolderGuard() {
-        std::error_code error;
-        if (!paths.TempDir.empty())
-            fs::remove_all(paths.TempDir, error);
-    }
-};
 
 bool isSelectionFile(const std::string& file) {
     CheckInputFile(file);
@@ -124,23 +102,13 @@ int RunExport(const std::vector<std::string>& words, std::ostream& out, std::ost
     const std::string file = args.At(1, "FILE");
     if (args.Positional().size() > 2)
         throw UsageError{"one FILE at a time"};
-    ExportPrompter prompter(err, args.Switch("yes"));
-
-    Registry registry(Registry::DefaultFileName());
-    TkvfPaths paths;
-    TempFolderGuard guard{paths};
-    std::mt19937 random(static_cast<std::mt19937::result_type>(
-        std::chrono::steady_clock::now().time_since_epoch().count() ^ std::random_device()()));
-    const std::optional<std::string> config = args.Option("config");
-    if (!(config ? paths.OpenConfiguration(*config, registry, prompter, ProgramFolder(), random)
-                 : paths.ChooseConfiguration(registry, prompter, ProgramFolder(), random)))
+    SettingsRun run(err, args.Switch("yes"));
+    if (!run.Start(args))
         return 1;
-    TkvfSetup setup(paths, registry, prompter);
-    if (!setup.Loaded) {
-        prompter.Warning(
-            "Не найден файл конфигурации! Переустановите программу или произведите настройку вручную!");
-        return 1;
-    }
+    SettingsPrompter& prompter = run.prompter;
+    const TkvfPaths& paths = run.paths;
+    Registry& registry = run.registry;
+    const TkvfSetup& setup = *run.setup;
 
     TkvfOrder order;
     TkvfOrderSelection selection;

@@ -26,8 +26,8 @@
 #include "model/order.h"
 #include "model/order_selection.h"
 #include "qt/report_output.h"
-#include "qt/report_printing.h"
 #include "reports/report_data.h"
+#include "reports/report_printing.h"
 
 #include <QGuiApplication>
 
@@ -119,7 +119,8 @@ int RunPrint(const std::vector<std::string>& words, std::ostream& out, std::ostr
             err << "Невозможно найти файл отчета!\r\nФайл: " << path << ".\n";
             return 1;
         }
-        SaveReportPdf(PrepareTemplate(*r.data, r.object, path), *pdf);
+        ReportMeasure measure;
+        SaveReportPdf(PrepareTemplate(*r.data, r.object, path, measure.canvas()), *pdf);
         out << *pdf << "\n";
         return 0;
     }
@@ -136,7 +137,9 @@ int RunPrint(const std::vector<std::string>& words, std::ostream& out, std::ostr
             return 1;
         }
         const std::string target = JoinPath(*pdfDir, pdfName(path));
-        files.emplace_back(target, ReportPdfBytes(PrepareTemplate(*r.data, r.object, path), target));
+        ReportMeasure measure;
+        files.emplace_back(
+            target, ReportPdfBytes(PrepareTemplate(*r.data, r.object, path, measure.canvas()), target));
     }
     CreateFolders(*pdfDir);
     WriteFilesAtomic(files);

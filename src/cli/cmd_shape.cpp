@@ -8,6 +8,7 @@
 #include "geometry/measures.h"
 #include "model/construction.h"
 #include "model/shape.h"
+#include "model/shape_defaults.h"
 
 #include <charconv>
 #include <cstdint>
@@ -38,31 +39,33 @@ void buildFromOptions(const Args& args, TkvfConstruction& construction) {
         throw UsageError{"--dorn is out of range"};
     }
 
+    const TShapeStart start = ShapeStartSizes(static_cast<int>(*shape), *width, *height);
     switch (static_cast<TShapeCode>(*shape)) {
     case TShapeCode::PairRightMain:
     case TShapeCode::PairLeftMain:
         if (!x) {
-            x = static_cast<double>(static_cast<long long>(*width) / 2);
+            x = start.X;
         }
         if (!y) {
-            y = *width - *x;
+            y = PairRest(*width, *x);
         }
         break;
     case TShapeCode::TrapeziumLeftLow:
     case TShapeCode::TrapeziumRightLow:
         if (!x) {
-            x = static_cast<double>(static_cast<long long>(*height) / 2);
+            x = start.X;
         }
         break;
     case TShapeCode::Arch:
-        if (x && *x > *width / 2) {
-            x = *width / 2;
+        if (x) {
+            x = LimitedArchRise(*width, *x);
         }
         if (!radius) {
-            radius = x ? static_cast<double>(ArcRadius(*width, *x)) : *width / 2;
+            radius = x ? static_cast<double>(ArcRadius(*width, *x)) : start.R;
         }
-        if (*radius < *width / 2) {
-            radius = *width / 2;
+        // A radius raised to a half circle brings its own rise.
+        if (const double limited = LimitedArchRadius(*width, *radius); limited != *radius) {
+            radius = limited;
             x.reset();
         }
         if (!x) {

@@ -4,6 +4,7 @@
 #include "base/number_format.h"
 #include "base/rounding.h"
 #include "catalog/catalog_lookups.h"
+#include "catalog/complect_rows.h"
 #include "catalog/tdm.h"
 #include "engine/article_selection.h"
 #include "engine/composition_trace.h"
@@ -17,124 +18,6 @@
 namespace kvf {
 
 namespace {
-
-// One element row of FrnSet, read once.
-struct ElementRow {
-    std::string Item, ItemName, UseIfArt, ScaleScheme, LenFormula, Note, AlertIfNoArt;
-    int PropKey = 0, Number = 0, ItemSideNo = 0;
-    int FFBMin = 0, FFBMax = 0, FFHMin = 0, FFHMax = 0;
-    int FFL1No = 0, FFL1Min = 0, FFL1Max = 0, FFL2No = 0, FFL2Min = 0, FFL2Max = 0;
-    int FFL21No = 0, FFL21Min = 0, FFL21Max = 0, FFL22No = 0, FFL22Min = 0, FFL22Max = 0;
-    int FFANo = 0;
-    double FFAMin = 0, FFAMax = 0;
-    int FFR1No = 0, FFR1Min = 0, FFR1Max = 0, FFR1Type = 0, FFR2No = 0, FFR2Min = 0, FFR2Max = 0,
-        FFR2Type = 0;
-    int StulpType = 0, Condition = 0, Side1No = 0, Side2No = 0, AngleNo = 0, ColorCondition = 0;
-    int ScaleCondition = 0, ScaleStep = 0, ScaleStart = 0, ScaleNum = 0;
-    int UseLen = 0, MinLen = 0, DefineHandleHeight = 0, HandleSideNo = 0, Required = 0;
-};
-
-template <typename T> struct RowField {
-    const char* Name;
-    T ElementRow::*Member;
-};
-
-const RowField<int> kIntFields[] = {
-    {"PropKey", &ElementRow::PropKey},
-    {"Number", &ElementRow::Number},
-    {"ItemSideNo", &ElementRow::ItemSideNo},
-    {"FFBMin", &ElementRow::FFBMin},
-    {"FFBMax", &ElementRow::FFBMax},
-    {"FFHMin", &ElementRow::FFHMin},
-    {"FFHMax", &ElementRow::FFHMax},
-    {"FFL1No", &ElementRow::FFL1No},
-    {"FFL1Min", &ElementRow::FFL1Min},
-    {"FFL1Max", &ElementRow::FFL1Max},
-    {"FFL2No", &ElementRow::FFL2No},
-    {"FFL2Min", &ElementRow::FFL2Min},
-    {"FFL2Max", &ElementRow::FFL2Max},
-    {"FFL21No", &ElementRow::FFL21No},
-    {"FFL21Min", &ElementRow::FFL21Min},
-    {"FFL21Max", &ElementRow::FFL21Max},
-    {"FFL22No", &ElementRow::FFL22No},
-    {"FFL22Min", &ElementRow::FFL22Min},
-    {"FFL22Max", &ElementRow::FFL22Max},
-    {"FFANo", &ElementRow::FFANo},
-    {"FFR1No", &ElementRow::FFR1No},
-    {"FFR1Min", &ElementRow::FFR1Min},
-    {"FFR1Max", &ElementRow::FFR1Max},
-    {"FFR1Type", &ElementRow::FFR1Type},
-    {"FFR2No", &ElementRow::FFR2No},
-    {"FFR2Min", &ElementRow::FFR2Min},
-    {"FFR2Max", &ElementRow::FFR2Max},
-    {"FFR2Type", &ElementRow::FFR2Type},
-    {"StulpType", &ElementRow::StulpType},
-    {"Condition", &ElementRow::Condition},
-    {"Side1No", &ElementRow::Side1No},
-    {"Side2No", &ElementRow::Side2No},
-    {"AngleNo", &ElementRow::AngleNo},
-    {"ColorCondition", &ElementRow::ColorCondition},
-    {"ScaleCondition", &ElementRow::ScaleCondition},
-    {"ScaleStep", &ElementRow::ScaleStep},
-    {"ScaleStart", &ElementRow::ScaleStart},
-    {"ScaleNum", &ElementRow::ScaleNum},
-    {"UseLen", &ElementRow::UseLen},
-    {"MinLen", &ElementRow::MinLen},
-    {"DefineHandleHeight", &ElementRow::DefineHandleHeight},
-    {"HandleSideNo", &ElementRow::HandleSideNo},
-    {"Required", &ElementRow::Required},
-};
-const RowField<std::string> kTextFields[] = {
-    {"Item", &ElementRow::Item},
-    {"UseIfArt", &ElementRow::UseIfArt},
-    {"ScaleScheme", &ElementRow::ScaleScheme},
-    {"LenFormula", &ElementRow::LenFormula},
-    {"Note", &ElementRow::Note},
-    {"AlertIfNoArt", &ElementRow::AlertIfNoArt},
-};
-const RowField<double> kFloatFields[] = {
-    {"FFAMin", &ElementRow::FFAMin},
-    {"FFAMax", &ElementRow::FFAMax},
-};
-
-// Reads element rows by field positions resolved once per walk: a complect has
-// tens of rows of some fifty fields each.
-class ElementRowReader {
-public:
-    explicit ElementRowReader(const Table& table) : table_(table) {
-        for (const auto& f : kIntFields)
-            ints_.push_back(position(f.Name));
-        for (const auto& f : kTextFields)
-            texts_.push_back(position(f.Name));
-        for (const auto& f : kFloatFields)
-            floats_.push_back(position(f.Name));
-    }
-
-    ElementRow Read() const {
-        const std::vector<Value>& values = table_.CurrentValues();
-        const std::vector<FieldDef>& defs = table_.Fields();
-        ElementRow r;
-        for (size_t i = 0; i < ints_.size(); ++i)
-            r.*kIntFields[i].Member = static_cast<int>(ValueAsInteger(defs[ints_[i]], values[ints_[i]]));
-        for (size_t i = 0; i < texts_.size(); ++i)
-            r.*kTextFields[i].Member = ValueAsString(defs[texts_[i]], values[texts_[i]]);
-        for (size_t i = 0; i < floats_.size(); ++i)
-            r.*kFloatFields[i].Member = ValueAsFloat(defs[floats_[i]], values[floats_[i]]);
-        r.ItemName = table_.AsString("ItemLookup");
-        return r;
-    }
-
-private:
-    int position(const char* name) const {
-        const int index = table_.FieldIndex(name);
-        if (index < 0)
-            throw KvfError("Поле [" + std::string(name) + "] не найдено в таблице [" + table_.Name() + "]");
-        return index;
-    }
-
-    const Table& table_;
-    std::vector<int> ints_, texts_, floats_;
-};
 
 // The sash geometry the conditions read, sides and corners numbered from 1.
 int sideCount(const TkvfFlugel& sash) {
@@ -229,7 +112,7 @@ template <class Describe> bool refuse(std::string* why, Describe describe) {
 // Whether the row's size, side, corner, double-sash and adjacent-sash
 // conditions hold for the sash; with `why` the first one that fails, with the
 // values compared. Raises for side and corner numbers the sash does not have.
-bool rowApplies(const ElementRow& r, const SashValues& v, const RowMessages& msg, std::string* why) {
+bool rowApplies(const TElementRow& r, const SashValues& v, const RowMessages& msg, std::string* why) {
     const TkvfFlugel& sash = *v.Sash;
     if (!WithinRowRange(r.FFBMin, r.FFBMax, v.FFB))
         return refuse(why, [&] { return rangeReason("FFB", v.FFB, "FFB", r.FFBMin, r.FFBMax); });
@@ -313,7 +196,7 @@ bool rowApplies(const ElementRow& r, const SashValues& v, const RowMessages& msg
 }
 
 // The values the calculation principle refers to.
-PrincipleValues principleValues(const ElementRow& r, const SashValues& v, const RowMessages& msg) {
+PrincipleValues principleValues(const TElementRow& r, const SashValues& v, const RowMessages& msg) {
     const TkvfFlugel& sash = *v.Sash;
     PrincipleValues p;
     p.Condition = r.Condition;
@@ -342,8 +225,8 @@ PrincipleValues principleValues(const ElementRow& r, const SashValues& v, const 
 }
 
 // The count by ScaleCondition; with `from` the values it came from.
-int rowCount(const ElementRow& r, const SashValues& v, const RowMessages& msg,
-             const std::string& complectName, std::string* from) {
+int rowCount(const TElementRow& r, const SashValues& v, const RowMessages& msg,
+             const std::string& complectName, const std::string& itemName, std::string* from) {
     const TkvfFlugel& sash = *v.Sash;
     double basis = 0;
     bool side = false;
@@ -384,12 +267,12 @@ int rowCount(const ElementRow& r, const SashValues& v, const RowMessages& msg,
         *from += ", ScaleNum " + std::to_string(r.ScaleNum) + ", Number " + std::to_string(r.Number);
     }
     ScaleRule rule{r.ScaleScheme, r.ScaleStep, r.ScaleStart, r.ScaleNum, r.Number};
-    return ScaledCount(rule, basis, side, complectName, r.ItemName);
+    return ScaledCount(rule, basis, side, complectName, itemName);
 }
 
 // The computed length, 0 unless the row asks for one; with `from`
 // the formula and its value.
-float rowLength(const ElementRow& r, const SashValues& v, const RowMessages& msg, std::string* from) {
+float rowLength(const TElementRow& r, const SashValues& v, const RowMessages& msg, std::string* from) {
     if (r.UseLen != 1 || r.LenFormula.empty())
         return 0;
     double len = 0;
@@ -411,7 +294,7 @@ float rowLength(const ElementRow& r, const SashValues& v, const RowMessages& msg
 
 // Places the handle the article defines on the row's handle side, or on the
 // sash's first handled side.
-void placeHandle(const ElementRow& r, const SashValues& v, const EngineContext& ctx,
+void placeHandle(const TElementRow& r, const SashValues& v, const EngineContext& ctx,
                  const std::string& complectId, int height) {
     TkvfFlugel& sash = *v.Sash;
     int index = r.HandleSideNo - 1;
@@ -470,10 +353,12 @@ void ComputeComplect(const EngineContext& ctx, const SashValues& values, const s
     TkvfFurnComp& furn = *values.Comp;
     Table& set = ctx.Data.T_FrnSet;
     FilterScope scope(set, "ID = :ID", {{"ID", FilterValue::Text(complectId)}});
-    const ElementRowReader reader(set);
+    const TElementRowReader reader(set);
+    reader.RequireFields();
     for (set.First(); !set.Eof(); set.Next()) {
-        const ElementRow r = reader.Read();
-        const RowMessages msg(complectName, r.ItemName);
+        const TElementRow r = reader.ReadCurrent();
+        const std::string itemName = set.AsString("ItemLookup");
+        const RowMessages msg(complectName, itemName);
         if (r.Item.empty())
             throw KvfError("В БД наборов фурнитуры в комплекте\r\n[" + complectName +
                            "] содержится пустой элемент!");
@@ -503,7 +388,8 @@ void ComputeComplect(const EngineContext& ctx, const SashValues& values, const s
 
         const PrincipleValues principle = principleValues(r, values, msg);
         const std::string color = ConditionColor(r.ColorCondition, values);
-        const int count = rowCount(r, values, msg, complectName, row != nullptr ? &row->CountFrom : nullptr);
+        const int count =
+            rowCount(r, values, msg, complectName, itemName, row != nullptr ? &row->CountFrom : nullptr);
         const float length = rowLength(r, values, msg, row != nullptr ? &row->LengthFrom : nullptr);
         if (row != nullptr) {
             row->Count = count;

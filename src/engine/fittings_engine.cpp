@@ -288,9 +288,9 @@ bool FittingsEngine::compute(TkvfFurnComp& comp, TkvfConstruction& construction,
     if (trace != nullptr)
         recordParameters(trace->Parameters, values, construction);
 
-    if (!(params.DornMass > 0))
+    if (!IsUsableDornMass(params.DornMass))
         throw KvfError("Не определена величина 'Дормасс'!");
-    if (params.FalzLuft < 1 || params.FalzSize < 1 || params.FalzPos < 1)
+    if (!IsUsableFalz(falz))
         throw KvfError("В документации не установлены\r\nпараметры фальца " +
                        std::to_string(params.FalzLuft) + "/" + std::to_string(params.FalzSize) + "-" +
                        std::to_string(params.FalzPos) + "!");

@@ -1,10 +1,10 @@
 #include "engine/order_recalc.h"
 
 #include "base/error.h"
-#include "base/typed_stream.h"
 #include "catalog/catalog_lookups.h"
 #include "engine/fittings_engine.h"
 #include "model/construction.h"
+#include "model/construction_backup.h"
 #include "model/flugel.h"
 #include "model/order.h"
 
@@ -39,18 +39,22 @@ void ReapplyFurn(const EngineContext& ctx, TkvfConstruction& position) {
                      right);
 }
 
-void RecalcOrder(const EngineContext& ctx, TkvfOrder& order, bool pricesOnly) {
+void RecalcOrder(const EngineContext& ctx, TkvfOrder& order, const RecalcOptions& options) {
     for (int i = 0; i < order.Count(); ++i) {
         TkvfConstruction& position = order.Position(i);
-        TSpecStream backup;
-        position.Backup(backup);
+        if (options.IncludedOnly && !position.Included)
+            continue;
+        if (options.Progress && !options.Progress(i))
+            return;
         try {
-            if (pricesOnly)
+            TkvfConstructionBackup backup(position);
+            if (options.PricesOnly)
                 position.RecalcCost(ctx.Lookups);
             else
                 ReapplyFurn(ctx, position);
+            backup.Commit();
         } catch (const std::exception& e) {
-            position.Restore(backup);
+            // The guard has put the position back by now.
             throw KvfError(std::string(e.what()) + "\r\n[Позиция: " + position.No + "]");
         }
     }

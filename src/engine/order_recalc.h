@@ -6,6 +6,8 @@
 #include "engine/engine_context.h"
 #include "model/furn_comp.h"
 
+#include <functional>
+
 namespace kvf {
 
 class TkvfConstruction;
@@ -20,10 +22,21 @@ TkvfFurnChoice StoredChoice(const TkvfFlugel& sash);
 // opening codes, profile width and thickness and each sash's stored choice.
 void ReapplyFurn(const EngineContext& ctx, TkvfConstruction& position);
 
-// For every position in order: a backup, then ReapplyFurn (or only RecalcCost
-// with `pricesOnly`). The first error restores that position from its backup
-// and is raised as "%s\r\n[Позиция: %s]" (the message and the position's No);
-// positions before it keep their new values.
-void RecalcOrder(const EngineContext& ctx, TkvfOrder& order, bool pricesOnly);
+struct RecalcOptions {
+    // Only RecalcCost: the prices follow the catalog, the compositions stay.
+    bool PricesOnly = false;
+    // Positions left out of the order are not touched.
+    bool IncludedOnly = false;
+    // Called before each position that is recalculated, with its index; false
+    // stops the run there.
+    std::function<bool(int index)> Progress;
+};
+
+// For every position in order (the included ones with IncludedOnly): Progress,
+// then ReapplyFurn (or only RecalcCost with PricesOnly) under a backup guard.
+// The first error restores that position and is raised as
+// "%s\r\n[Позиция: %s]" (the message and the position's No); positions
+// before it keep their new values.
+void RecalcOrder(const EngineContext& ctx, TkvfOrder& order, const RecalcOptions& options);
 
 } // namespace kvf

@@ -1,5 +1,6 @@
 #include "model/order.h"
 
+#include "base/error.h"
 #include "base/ole_date.h"
 #include "base/prompter.h"
 #include "base/text.h"
@@ -29,6 +30,14 @@ const FileVersionTexts kOrderVersionTexts = {
 
 // Cursor value once no included position is left.
 constexpr int kCursorDone = 100000;
+
+// The bytes of an order image after its header text, which is not compared
+// with anything and so may be of any length.
+size_t sizeAfterHeader(TSpecStream& stream) {
+    stream.Seek(0);
+    stream.ReadText();
+    return stream.Size() - stream.Position();
+}
 
 } // namespace
 
@@ -210,8 +219,18 @@ bool TkvfOrder::SaveToFile(const std::string& fileName, Prompter& prompter) {
 
 bool TkvfOrder::LoadFromFile(const std::string& fileName, bool& converted, Prompter& prompter) {
     converted = false;
-    return LoadRecordFile(fileName, "Ошибка загрузки заказа!", prompter,
-                          [&](TSpecStream& stream) { return LoadFromStream(stream, converted, prompter); });
+    return LoadRecordFile(fileName, "Ошибка загрузки заказа!", prompter, [&](TSpecStream& stream) {
+        if (!LoadFromStream(stream, converted, prompter))
+            return false;
+        // The reader takes missing trailing items as empty, so a cut-off file
+        // reads without complaint. Its current layout written again is then
+        // longer than the file it came from.
+        TSpecStream image;
+        SaveToStream(image);
+        if (!converted && sizeAfterHeader(image) > sizeAfterHeader(stream))
+            throw KvfError("Файл заказа поврежден: данные обрываются.");
+        return true;
+    });
 }
 
 } // namespace kvf

@@ -107,7 +107,9 @@ public:
     // and gives false.
     bool SaveToFile(const std::string& fileName, Prompter& prompter);
     // A failure shows "Ошибка загрузки заказа!\r\n(%s)" and gives false; a
-    // declined conversion or a newer version gives false too. A failed load
+    // declined conversion or a newer version gives false too. A file of the
+    // current version that ends before its last item is refused with
+    // "Файл заказа поврежден: данные обрываются." as the reason. A failed load
     // leaves the order partly read.
     bool LoadFromFile(const std::string& fileName, bool& converted, Prompter& prompter);
 

@@ -6,7 +6,6 @@
 #include "base/error.h"
 #include "base/prompter.h"
 #include "base/text.h"
-#include "base/typed_stream.h"
 #include "catalog/order_registration.h"
 #include "catalog/order_registry.h"
 #include "catalog/tdm.h"
@@ -43,30 +42,12 @@ void makeFolder(const std::string& folder) {
     }
 }
 
-// The order reader takes missing trailing items as empty, so a cut-off file
-// reads without complaint. Its current layout written again is then longer
-// than the file it came from.
-bool endsEarly(const TkvfOrder& order, const std::string& fileName) {
-    std::error_code error;
-    const auto size = fs::file_size(fileName, error);
-    if (error) {
-        return false;
-    }
-    TSpecStream image;
-    order.SaveToStream(image);
-    return image.Size() > size;
-}
-
 } // namespace
 
 bool TOrderForm::LoadFromFile(const std::string& fileName) {
     bool converted = false;
     auto order = std::make_unique<TkvfOrder>();
     if (!order->LoadFromFile(fileName, converted, ctx_.prompter)) {
-        return false;
-    }
-    if (!converted && endsEarly(*order, fileName)) {
-        ctx_.prompter.Error("Ошибка загрузки заказа!\r\n(Файл заказа поврежден: данные обрываются.)");
         return false;
     }
     order_ = std::move(order);

@@ -4,9 +4,11 @@
 #include "ui/order_form.h"
 
 #include "base/prompter.h"
-#include "base/typed_stream.h"
 #include "catalog/catalog_lookups.h"
 #include "config/paths.h"
+#include "config/setup.h"
+#include "engine/engine_context.h"
+#include "engine/order_recalc.h"
 #include "model/order.h"
 #include "ui/app_context.h"
 #include "ui/main_form.h"
@@ -106,28 +108,29 @@ bool TOrderForm::Recalculate() {
     progress.setObjectName("RecalcProgress");
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
+    // The window re-prices the positions that are part of the order.
+    RecalcOptions options;
+    options.PricesOnly = true;
+    options.IncludedOnly = true;
+    int started = 0;
+    options.Progress = [&](int index) {
+        if (progress.wasCanceled()) {
+            return false;
+        }
+        progress.setValue(index);
+        ++started;
+        return true;
+    };
     bool ok = true;
-    for (int i = 0; i < order_->Count() && !progress.wasCanceled(); ++i) {
-        progress.setValue(i);
-        TkvfConstruction& position = order_->Position(i);
-        if (!position.Included) {
-            continue;
-        }
-        TSpecStream backup;
-        try {
-            position.Backup(backup);
-            position.RecalcCost(*catalog);
-        } catch (const std::exception& e) {
-            try {
-                position.Restore(backup);
-            } catch (const std::exception&) {
-                // The backup was never complete: the position was not changed either.
-            }
-            progress.hide();
-            ctx_.prompter.Error(std::string(e.what()) + "\r\n[Позиция: " + position.No + "]");
-            ok = false;
-            break;
-        }
+    try {
+        RecalcOrder(EngineContext{*ctx_.Dm, *catalog, ctx_.prompter, ctx_.Setup.Debug}, *order_, options);
+    } catch (const std::exception& e) {
+        --started; // the failed position was put back
+        progress.hide();
+        ctx_.prompter.Error(e.what());
+        ok = false;
+    }
+    if (started > 0) {
         unsaved_ = true;
     }
     progress.setValue(order_->Count());

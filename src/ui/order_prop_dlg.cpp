@@ -4,6 +4,8 @@
 #include "base/prompter.h"
 #include "base/text.h"
 #include "catalog/catalog_lookups.h"
+#include "catalog/complect_offers.h"
+#include "catalog/furn_filters.h"
 #include "catalog/order_registration.h"
 #include "catalog/tdm.h"
 #include "config/last_order_no.h"
@@ -14,7 +16,6 @@
 #include "qt/qt_text.h"
 #include "ui/ansi_text_check.h"
 #include "ui/app_context.h"
-#include "ui/furn_filters.h"
 #include "ui/lookup_combo.h"
 #include "ui/money_text.h"
 
@@ -188,7 +189,7 @@ std::string TOrderPropDlg::handleFilter() const {
     }
     CatalogLookups catalog(*ctx_.Dm);
     const int group = catalog.GetSystemGroup(furnSysEdit_->Value(), false);
-    return OrderHandleFilter(group, group - group % 100);
+    return OrderHandleOffer(group, group - group % 100).FilterText();
 }
 
 QWidget* TOrderPropDlg::createCurrencyPage() {

@@ -6,8 +6,8 @@
 #include "config/paths.h"
 #include "model/order.h"
 #include "qt/report_output.h"
-#include "qt/report_printing.h"
 #include "reports/report_data.h"
+#include "reports/report_printing.h"
 #include "ui/app_context.h"
 
 #include <QComboBox>

@@ -252,8 +252,9 @@ std::optional<TPreparedReport> TReportListDlg::prepare(const TReportRecord& reco
                              QString::fromUtf8("Прервать"), 0, 0, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
+    ReportMeasure measure;
     try {
-        return PrepareTemplate(*data_, object_, path, [&](int pages) {
+        return PrepareTemplate(*data_, object_, path, measure.canvas(), [&](int pages) {
             progress.setLabelText(
                 QString::fromUtf8("Построение отчета \"%1\": страниц %2").arg(utf(record.Name)).arg(pages));
             QCoreApplication::processEvents();

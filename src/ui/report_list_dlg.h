@@ -7,7 +7,7 @@
 
 // moc cannot parse the standard headers this one draws in; it needs none of it.
 #ifndef Q_MOC_RUN
-#include "qt/report_printing.h"
+#include "reports/report_printing.h"
 #endif
 
 #include <QDialog>

@@ -4,6 +4,8 @@
 #include "base/prompter.h"
 #include "base/typed_stream.h"
 #include "catalog/catalog_lookups.h"
+#include "catalog/complect_offers.h"
+#include "catalog/furn_filters.h"
 #include "catalog/tdm.h"
 #include "config/setup.h"
 #include "drawing/sketch.h"
@@ -15,7 +17,6 @@
 #include "qt/qt_canvas.h"
 #include "qt/qt_text.h"
 #include "ui/app_context.h"
-#include "ui/furn_filters.h"
 #include "ui/lookup_combo.h"
 #include "ui/trace_view.h"
 
@@ -308,14 +309,15 @@ void TSetFurnDlg::setUpLookups() {
         combo->TextOf = [table](const std::string& key) { return LookupText(*table, "ID", key, "Name"); };
     }
 
-    auto frnComp = [&dm](std::function<std::string()> filter) {
-        return [&dm, filter] { return LookupRows(dm.T_FrnComp, filter(), "ID", "Name"); };
+    auto frnComp = [&dm](std::function<TComplectOffer()> offer) {
+        return [&dm, offer] { return LookupRows(dm.T_FrnComp, offer().FilterText(), "ID", "Name"); };
     };
     ComplectCombo->ListRows = [this, &dm] {
         BusyCursor busy(ctx_.prompter);
         const std::string filter =
-            ComplectFilter(systemGroup_, systemFamily_, door_,
-                           ComplectSubGroups(position_.ConstrType, currentSash_), material_);
+            ComplectOffer(systemGroup_, systemFamily_, door_,
+                          ComplectSubGroups(position_.ConstrType, currentSash_), material_)
+                .FilterText();
         const TkvfFlugel& sash = CurrentFlugel();
         std::vector<TLookupRow> rows;
         try {
@@ -327,17 +329,17 @@ void TSetFurnDlg::setUpLookups() {
         return rows;
     };
     HandleCombo->ListRows =
-        frnComp([this] { return HandleFilter(systemGroup_, systemFamily_, door_, material_); });
+        frnComp([this] { return HandleOffer(systemGroup_, systemFamily_, door_, material_); });
     HingeCombo->ListRows =
-        frnComp([this] { return HingeFilter(systemGroup_, systemFamily_, door_, material_); });
+        frnComp([this] { return HingeOffer(systemGroup_, systemFamily_, door_, material_); });
     LockCombo->ListRows = frnComp([this] {
-        return LockFilter(systemGroup_, systemFamily_, door_, lookups_.GetComplectGroup(HandleCombo->Value()),
-                          material_);
+        return LockOffer(systemGroup_, systemFamily_, door_, lookups_.GetComplectGroup(HandleCombo->Value()),
+                         material_);
     });
     CylinderCombo->ListRows =
-        frnComp([this] { return CylinderFilter(systemGroup_, systemFamily_, material_); });
-    DriveCombo->ListRows = frnComp([this] { return DriveFilter(systemGroup_, systemFamily_, material_); });
-    LatchCombo->ListRows = frnComp([this] { return LatchFilter(systemGroup_, systemFamily_); });
+        frnComp([this] { return CylinderOffer(systemGroup_, systemFamily_, material_); });
+    DriveCombo->ListRows = frnComp([this] { return DriveOffer(systemGroup_, systemFamily_, material_); });
+    LatchCombo->ListRows = frnComp([this] { return LatchOffer(systemGroup_, systemFamily_); });
 
     const auto parts = components();
     for (int i = 0; i < 7; ++i) {

@@ -8,6 +8,7 @@
 #include "model/construction.h"
 #include "model/order.h"
 #include "model/shape.h"
+#include "model/shape_defaults.h"
 #include "qt/ok_cancel_buttons.h"
 #include "ui/ansi_text_check.h"
 #include "ui/app_context.h"
@@ -205,21 +206,13 @@ void TSimplePosPropDlg::shapeChanged() {
     widthEdit_->setText(QString::number(defaultWidth_));
     heightEdit_->setText(QString::number(defaultHeight_));
     setEnabledField(heightEdit_, heightLabel_, true);
-    const int width = defaultWidth_;
-    if (isPair()) {
-        hxEdit_->setText(QString::number(width / 2));
-        hyEdit_->setText(QString::number(width - width / 2));
-    } else if (index == TShapeCode::TrapeziumLeftLow || index == TShapeCode::TrapeziumRightLow) {
-        hxEdit_->setText(QString::number(defaultHeight_ / 2));
-        hyEdit_->setText("0");
-    } else {
-        hxEdit_->setText("0");
-        hyEdit_->setText("0");
-    }
+    const TShapeStart start = ShapeStartSizes(index, defaultWidth_, defaultHeight_);
+    setX(start.X);
+    hyEdit_->setText(QString::number(static_cast<long long>(start.Y)));
     radiusEdit_->setText("0");
     if (isArch()) {
-        // R := width / 2 brings the rise of a half circle with it.
-        setR(width / 2.0);
+        // R brings the rise of the arch with it.
+        setR(start.R);
     }
     setEnabledField(hxEdit_, hxLabel_, shape.XUsed);
     setEnabledField(hyEdit_, hyLabel_, shape.YUsed);
@@ -240,13 +233,13 @@ void TSimplePosPropDlg::setR(double value) {
     radiusEdited();
 }
 
+// A new width starts an arch or a pair afresh.
 void TSimplePosPropDlg::widthEdited() {
-    const double width = WidthValue();
+    const TShapeStart start = ShapeStartSizes(ShapeIndex(), WidthValue(), HeightValue());
     if (isArch()) {
-        setR(width / 2);
+        setR(start.R);
     } else if (isPair()) {
-        const long long half = static_cast<long long>(width) / 2;
-        hxEdit_->setText(QString::number(half));
+        setX(start.X);
         xEdited();
     }
 }
@@ -255,14 +248,14 @@ void TSimplePosPropDlg::xEdited() {
     const double width = WidthValue();
     const double x = XValue();
     if (isArch()) {
-        if (x <= width / 2) {
-            radiusEdit_->setText(oneDecimal(static_cast<double>(ArcRadius(width, x))));
-        } else {
-            setX(width / 2);
+        if (const double rise = LimitedArchRise(width, x); rise != x) {
+            setX(rise);
             xEdited();
+        } else {
+            radiusEdit_->setText(oneDecimal(static_cast<double>(ArcRadius(width, x))));
         }
     } else if (isPair() && width > x) {
-        hyEdit_->setText(QString::number(static_cast<long long>(width - x)));
+        hyEdit_->setText(QString::number(static_cast<long long>(PairRest(width, x))));
     }
 }
 
@@ -270,7 +263,7 @@ void TSimplePosPropDlg::yEdited() {
     const double width = WidthValue();
     const double y = YValue();
     if (isPair() && y < width) {
-        hxEdit_->setText(QString::number(static_cast<long long>(width - y)));
+        hxEdit_->setText(QString::number(static_cast<long long>(PairRest(width, y))));
     }
 }
 
@@ -281,8 +274,9 @@ void TSimplePosPropDlg::radiusEdited() {
 }
 
 void TSimplePosPropDlg::applyMinimumRadius() {
-    if (isArch() && RValue() < WidthValue() / 2) {
-        setR(WidthValue() / 2);
+    const double radius = LimitedArchRadius(WidthValue(), RValue());
+    if (isArch() && radius != RValue()) {
+        setR(radius);
     }
 }
 

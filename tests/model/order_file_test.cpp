@@ -170,19 +170,23 @@ TEST_F(OrderFile, LoadFailuresShowTheLoadMessage) {
         ScriptedPrompter answers;
         TkvfOrder order;
         bool converted = false;
-        EXPECT_EQ(damaged.loads, order.LoadFromFile(DamagedOrderFile(damaged), converted, answers));
+        EXPECT_FALSE(order.LoadFromFile(DamagedOrderFile(damaged), converted, answers));
         EXPECT_EQ(answers.records.size(), answers.Texts(MessageKind::Error).size()) << "errors only";
-        EXPECT_EQ(damaged.message, answers.records.empty() ? std::string() : answers.records.back().text);
+        ASSERT_FALSE(answers.records.empty());
+        EXPECT_EQ(damaged.message, answers.records.back().text);
     }
 }
 
-TEST_F(OrderFile, TruncatedFileLoadsWithTheStringMessage) {
+TEST_F(OrderFile, TruncatedFileShowsTheStringMessageAndIsRefused) {
     const DamagedOrder& cutInCustomer = kDamagedOrders[5];
     ASSERT_EQ(std::string("truncated_in_customer.kfo370"), cutInCustomer.file);
     TkvfOrder order;
     bool converted = false;
-    EXPECT_TRUE(order.LoadFromFile(DamagedOrderFile(cutInCustomer), converted, prompter));
-    EXPECT_EQ(std::vector<std::string>{cutInCustomer.message}, prompter.Texts(MessageKind::Error));
+    EXPECT_FALSE(order.LoadFromFile(DamagedOrderFile(cutInCustomer), converted, prompter));
+    EXPECT_EQ((std::vector<std::string>{
+                  "Ошибка чтения строки из потока!\r\nЗаказано: [6 символов], Считано: [2 символов]!",
+                  cutInCustomer.message}),
+              prompter.Texts(MessageKind::Error));
     EXPECT_EQ("Ив", order.Customer);
     EXPECT_EQ("", order.ProfSys);
     EXPECT_EQ(0, order.Count());

@@ -442,7 +442,7 @@ TEST_F(OrderWindowTest, DamagedFilesOpenNothing) {
         EXPECT_EQ(nullptr, openWindow(file)) << ::testing::PrintToString(prompter.records.size());
         EXPECT_EQ(before, static_cast<int>(main->Children().size()));
         ASSERT_FALSE(messages(MessageKind::Error).empty());
-        EXPECT_EQ(damaged.windowMessage, messages(MessageKind::Error).back());
+        EXPECT_EQ(damaged.message, messages(MessageKind::Error).back());
     }
 }
 
@@ -762,6 +762,35 @@ TEST_F(OrderWindowTest, ARecalculationErrorRestoresThePositionAndStops) {
     EXPECT_EQ(before, form->Order().Position(2).Cost);
     ASSERT_EQ(1u, messages(MessageKind::Error).size());
     EXPECT_TRUE(messages(MessageKind::Error)[0].ends_with("\r\n[Позиция: 2]"));
+}
+
+// The window re-prices the positions that are part of the order, and a run
+// that changed nothing leaves the order saved.
+TEST_F(OrderWindowTest, RecalculationLeavesThePositionsLeftOutOfTheOrder) {
+    TOrderForm* form = newWindow("В-1");
+    addPosition(form->Order(), "1", "in");
+    addPosition(form->Order(), "2", "out");
+    giveArticle(form->Order().Position(0), 1);
+    giveArticle(form->Order().Position(1), 1);
+    form->Order().Position(0).LeftFlugel.FurnComp->Item(0).ID = "MISSING";
+    form->Order().Position(1).Included = false;
+    ASSERT_TRUE(form->SaveToFile(orderFile("В-1.kfo370")));
+    const Money before = form->Order().Position(1).Cost;
+    ASSERT_TRUE(dm.T_Catalog.Locate("ID", {Value(std::string("A1"))}));
+    dm.T_Catalog.Edit();
+    dm.T_Catalog.SetValue("Price", 25.0);
+    dm.T_Catalog.Post();
+
+    prompter.confirmAnswers.push_back(true);
+    EXPECT_FALSE(form->Recalculate());
+    EXPECT_FALSE(form->Unsaved());
+
+    form->Order().Position(0).LeftFlugel.FurnComp->Item(0).ID = "A1";
+    prompter.confirmAnswers.push_back(true);
+    EXPECT_TRUE(form->Recalculate());
+    EXPECT_EQ(before.MulRound(2), form->Order().Position(0).Cost);
+    EXPECT_EQ(before, form->Order().Position(1).Cost);
+    EXPECT_TRUE(form->Unsaved());
 }
 
 TEST_F(OrderWindowTest, TheSketchPanelListsTheFittings) {

@@ -2,7 +2,8 @@
 // Running one report template for an order or a selection: the shared
 // operation of the print dialog and of `kvf print`. The template's stored
 // file name is decoded against the report folder, the template is loaded,
-// the report data module is bound to the object and the pages are built.
+// the report data module is bound to the object and the pages are built with
+// the caller's measuring canvas.
 
 #include "reports/report.h"
 
@@ -13,6 +14,7 @@
 
 namespace kvf {
 
+class Canvas;
 class Prompter;
 class TDM;
 class TDM_Report;
@@ -46,9 +48,9 @@ void WriteReportChoices(TDM& dm, const std::vector<TReportRecord>& records);
 std::string TemplatePath(const std::string& reportDir, const std::string& fileName);
 
 // Loads the template at `path`, binds the data module to the object and
-// builds the pages; the module is reset afterwards, also on failure.
-// KvfError names the template, band and view.
+// builds the pages, measuring texts on `measure`; the module is reset
+// afterwards, also on failure. KvfError names the template, band and view.
 TPreparedReport PrepareTemplate(TDM_Report& data, const ReportObject& object, const std::string& path,
-                                const std::function<bool(int pages)>& progress = {});
+                                Canvas& measure, const std::function<bool(int pages)>& progress = {});
 
 } // namespace kvf

@@ -1,7 +1,7 @@
-#include "catalog/catalog_check.h"
+#include "maintenance/catalog_check.h"
 
+#include "../catalog/catalog_fixture.h"
 #include "base/atomic_file.h"
-#include "catalog_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +271,20 @@ TEST_F(CatalogCheckTest, DamagedStoredTablesAreReportedAndTheRestChecked) {
                   "Catalog [ID=A2]: в числовом поле [Price] текст \"12,5\", он читается как 0",
                   "Catalog: Поле [PriceGrp] не найдено в таблице [Catalog]",
                   "FrnSet [ID=C1, Item=E9, Key=10]: Item \"E9\": нет записи в FrnItem",
+              }),
+              Problems());
+}
+
+// A column the engine reads from every side rule or element row: without it
+// no sash is computed, so it is reported whether or not a check reads it.
+TEST_F(CatalogCheckTest, ColumnsTheEngineReadsAreReported) {
+    Sql(kCleanCatalog);
+    Sql(R"(ALTER TABLE "FrnSide" DROP COLUMN "Drived";
+           ALTER TABLE "FrnSet" DROP COLUMN "Note")");
+    OpenAll();
+    EXPECT_EQ(std::vector<std::string>({
+                  "FrnSide: Поле [Drived] не найдено в таблице [FrnSide]",
+                  "FrnSet: Поле [Note] не найдено в таблице [FrnSet]",
               }),
               Problems());
 }

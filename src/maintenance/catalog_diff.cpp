@@ -1,4 +1,4 @@
-#include "engine/catalog_diff.h"
+#include "maintenance/catalog_diff.h"
 
 #include "catalog/database.h"
 #include "catalog/schema.h"

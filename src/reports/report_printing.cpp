@@ -1,9 +1,8 @@
-#include "qt/report_printing.h"
+#include "reports/report_printing.h"
 
 #include "base/error.h"
 #include "base/stored_path.h"
 #include "catalog/tdm.h"
-#include "qt/report_output.h"
 #include "reports/report_data.h"
 
 namespace kvf {
@@ -48,7 +47,7 @@ std::string TemplatePath(const std::string& reportDir, const std::string& fileNa
 }
 
 TPreparedReport PrepareTemplate(TDM_Report& data, const ReportObject& object, const std::string& path,
-                                const std::function<bool(int)>& progress) {
+                                Canvas& measure, const std::function<bool(int)>& progress) {
     struct Reset {
         TDM_Report& data;
         ~Reset() {
@@ -60,8 +59,7 @@ TPreparedReport PrepareTemplate(TDM_Report& data, const ReportObject& object, co
     TReport report;
     report.LoadFromFile(path);
     data.AttachReport(report);
-    ReportMeasure measure;
-    return report.PrepareReport(measure.canvas(), progress);
+    return report.PrepareReport(measure, progress);
 }
 
 } // namespace kvf

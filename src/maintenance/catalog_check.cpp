@@ -1,10 +1,12 @@
-#include "catalog/catalog_check.h"
+#include "maintenance/catalog_check.h"
 
 #include "base/expression.h"
 #include "base/number_format.h"
 #include "base/text.h"
 #include "catalog/article_units.h"
+#include "catalog/catalog_lookups.h"
 #include "catalog/complect_groups.h"
+#include "catalog/complect_rows.h"
 #include "catalog/tdm.h"
 #include "model/flugel.h"
 
@@ -59,6 +61,20 @@ public:
         return i < 0 ? 0 : ValueAsFloat(table_.Fields()[i], rows_[row][i]);
     }
 
+    // The rows as the engine reads them; the fields that reader needs and the
+    // table lacks are reported like any other.
+    template <typename Row> std::vector<Row> As() const {
+        std::vector<Row> typed;
+        if (!table_.Active())
+            return typed;
+        const TComplectRowReader<Row> reader(table_);
+        for (const std::string& field : reader.MissingFields())
+            ReportMissing(field);
+        for (const std::vector<Value>& values : rows_)
+            typed.push_back(reader.Read(values));
+        return typed;
+    }
+
     // "ID=K-DK, Item=GETR, Key=101" from the named fields.
     std::string Key(size_t row, std::initializer_list<const char*> fields) const {
         std::string key;
@@ -73,11 +89,16 @@ public:
 private:
     int Index(std::string_view field) const {
         const int i = table_.FieldIndex(field);
-        if (i < 0 && missing_.insert(std::string(field)).second)
+        if (i < 0)
+            ReportMissing(field);
+        return i;
+    }
+
+    void ReportMissing(std::string_view field) const {
+        if (missing_.insert(std::string(field)).second)
             problems_.push_back(
                 {table_.TableName(), "",
                  "Поле [" + std::string(field) + "] не найдено в таблице [" + table_.TableName() + "]"});
-        return i;
     }
 
     Table& table_;
@@ -243,8 +264,10 @@ public:
         composites_ = TextKeys(frnItoI_, "ID");
         for (size_t r = 0; r < frnItem_.Size(); ++r)
             elementVirtual_[frnItem_.Text(r, "ID")] = frnItem_.Int(r, "Virtual") == 1;
-        for (size_t r = 0; r < frnSide_.Size(); ++r)
-            ++sideCount_[frnSide_.Text(r, "ID")];
+        sideRows_ = frnSide_.As<TSideRow>();
+        elementRows_ = frnSet_.As<TElementRow>();
+        for (const TSideRow& row : sideRows_)
+            ++sideCount_[row.ID];
     }
 
     std::vector<CatalogProblem> Run() {
@@ -279,8 +302,7 @@ private:
             Report(rows, key, Missing(field, Quoted(id), "Catalog"));
     }
 
-    void RequireElement(const Rows& rows, size_t r, const std::string& key, const char* field) {
-        const std::string id = rows.Text(r, field);
+    void RequireElement(const Rows& rows, const std::string& key, const char* field, const std::string& id) {
         if (id.empty())
             Report(rows, key, "поле [" + std::string(field) + "] пусто");
         else if (!elementVirtual_.count(id))
@@ -293,8 +315,7 @@ private:
             Report(rows, key, Missing(field, Quoted(color), "COLORSET"));
     }
 
-    void RequirePropertyKey(const Rows& rows, size_t r, const std::string& key) {
-        const int64_t propKey = rows.Int(r, "PropKey");
+    void RequirePropertyKey(const Rows& rows, const std::string& key, int64_t propKey) {
         if (propKey != 0 && !propertyKeys_.count(propKey))
             Report(rows, key,
                    "PropKey " + std::to_string(propKey) +
@@ -302,7 +323,7 @@ private:
     }
 
     // An element that yields nothing although a row requires it.
-    void RequireSomeArticle(const Rows& rows, size_t r, const std::string& key, const std::string& element) {
+    void RequireSomeArticle(const Rows& rows, const std::string& key, const std::string& element) {
         const auto found = elementVirtual_.find(element);
         if (found == elementVirtual_.end())
             return;
@@ -329,27 +350,25 @@ private:
     // position uses it.
     void CheckParameterLists() {
         for (size_t r = 0; r < falzList_.Size(); ++r) {
-            const int64_t luft = falzList_.Int(r, "FalzLuft");
-            const int64_t size = falzList_.Int(r, "FalzSize");
-            const int64_t pos = falzList_.Int(r, "FalzPos");
-            if (luft < 1 || size < 1 || pos < 1)
+            const FalzParams falz{static_cast<int>(falzList_.Int(r, "FalzLuft")),
+                                  static_cast<int>(falzList_.Int(r, "FalzSize")),
+                                  static_cast<int>(falzList_.Int(r, "FalzPos"))};
+            if (!IsUsableFalz(falz))
                 Report(falzList_, falzList_.Key(r, {"ID"}),
-                       "в наборе фальца " + std::to_string(luft) + "/" + std::to_string(size) + "-" +
-                           std::to_string(pos) +
+                       "в наборе фальца " + std::to_string(falz.FalzLuft) + "/" +
+                           std::to_string(falz.FalzSize) + "-" + std::to_string(falz.FalzPos) +
                            " есть значение меньше 1, с ним не рассчитать ни одну створку");
         }
         for (size_t r = 0; r < dornList_.Size(); ++r)
-            if (dornList_.Float(r, "DornMass") <= 0)
+            if (!IsUsableDornMass(dornList_.Float(r, "DornMass")))
                 Report(dornList_, dornList_.Key(r, {"ID"}),
                        "DornMass не больше 0, с этим дорнмассом не рассчитать ни одну створку");
     }
 
     // A range whose minimum lies above its maximum passes nothing; in an
     // element row a maximum of 0 means no upper bound.
-    void RequireRange(const Rows& rows, size_t r, const std::string& key, const std::string& group,
-                      bool zeroMaxIsOpen) {
-        const double min = rows.Float(r, group + "Min");
-        const double max = rows.Float(r, group + "Max");
+    void RequireRange(const Rows& rows, const std::string& key, const std::string& group, double min,
+                      double max, bool zeroMaxIsOpen) {
         if (min > max && !(zeroMaxIsOpen && max == 0))
             Report(rows, key,
                    group + "Min " + Number(min) + " больше " + group + "Max " + Number(max) +
@@ -386,12 +405,12 @@ private:
     // by length: in pieces it would be billed in fractions of a piece.
     void CheckPieceArticlesWithLength() {
         std::map<std::string, std::string> lengthRows; // element -> its first row with a length
-        for (size_t r = 0; r < frnSet_.Size(); ++r) {
-            const std::string item = frnSet_.Text(r, "Item");
-            const auto element = elementVirtual_.find(item);
+        for (size_t r = 0; r < elementRows_.size(); ++r) {
+            const TElementRow& row = elementRows_[r];
+            const auto element = elementVirtual_.find(row.Item);
             const bool virtualElement = element != elementVirtual_.end() && element->second;
-            if (frnSet_.Int(r, "UseLen") == 1 && !frnSet_.Text(r, "LenFormula").empty() && !virtualElement)
-                lengthRows.emplace(item, frnSet_.Key(r, {"ID", "Item", "Key"}));
+            if (GetsLength(row) && !virtualElement)
+                lengthRows.emplace(row.Item, ElementRowKey(r));
         }
         std::map<std::string, std::string> articleRows; // article -> that row
         for (size_t r = 0; r < frnArt_.Size(); ++r) {
@@ -422,117 +441,124 @@ private:
             const std::string symmetric = frnComp_.Text(r, "SymmetricID");
             if (!symmetric.empty() && !complects_.count(symmetric))
                 Report(frnComp_, key, Missing("SymmetricID", Quoted(symmetric), "FrnComp"));
-            RequirePropertyKey(frnComp_, r, key);
+            RequirePropertyKey(frnComp_, key, frnComp_.Int(r, "PropKey"));
         }
     }
 
     void CheckSideRules() {
-        for (size_t r = 0; r < frnSide_.Size(); ++r) {
-            const std::string id = frnSide_.Text(r, "ID");
+        for (size_t r = 0; r < sideRows_.size(); ++r) {
+            const TSideRow& row = sideRows_[r];
             const std::string key = frnSide_.Key(r, {"ID", "Side"});
-            if (!complects_.count(id))
-                Report(frnSide_, key, Missing("комплект", Quoted(id), "FrnComp"));
-            const int sides = sideCount_[id];
-            const int64_t side = frnSide_.Int(r, "Side");
-            RequireSide(frnSide_, key, sides, "Side", side);
-            if (frnSide_.Int(r, "OpenMode") == 1)
-                RequireSide(frnSide_, key, sides, "RotSide", frnSide_.Int(r, "RotSide"));
+            if (!complects_.count(row.ID))
+                Report(frnSide_, key, Missing("комплект", Quoted(row.ID), "FrnComp"));
+            const int sides = sideCount_[row.ID];
+            RequireSide(frnSide_, key, sides, "Side", row.Side);
+            if (row.OpenMode == 1)
+                RequireSide(frnSide_, key, sides, "RotSide", row.RotSide);
             // Side lengths and corner angles are never 0, so a maximum of 0 refuses every sash.
-            for (const char* group : {"Size", "Angle", "Radius"}) {
-                const std::string g = group;
-                const double min = frnSide_.Float(r, "Min" + g);
-                const double max = frnSide_.Float(r, "Max" + g);
-                if (min > max || (max <= 0 && g != "Radius"))
+            const auto requireAdmits = [&](const std::string& group, double min, double max,
+                                           bool zeroMaxRefuses) {
+                if (min > max || (max <= 0 && zeroMaxRefuses))
                     Report(frnSide_, key,
-                           "Min" + g + " " + Number(min) + " и Max" + g + " " + Number(max) +
+                           "Min" + group + " " + Number(min) + " и Max" + group + " " + Number(max) +
                                " ничего не допускают, комплект не подходит ни к одной створке");
-            }
+            };
+            requireAdmits("Size", row.MinSize, row.MaxSize, true);
+            requireAdmits("Angle", row.MinAngle, row.MaxAngle, true);
+            requireAdmits("Radius", row.MinRadius, row.MaxRadius, false);
         }
     }
 
     void CheckElementRows() {
-        for (size_t r = 0; r < frnSet_.Size(); ++r) {
-            const std::string id = frnSet_.Text(r, "ID");
-            const std::string item = frnSet_.Text(r, "Item");
-            const std::string key = frnSet_.Key(r, {"ID", "Item", "Key"});
-            if (!complects_.count(id))
-                Report(frnSet_, key, Missing("комплект", Quoted(id), "FrnComp"));
-            RequireElement(frnSet_, r, key, "Item");
-            RequirePropertyKey(frnSet_, r, key);
-            const std::string useIfArt = frnSet_.Text(r, "UseIfArt");
-            if (!useIfArt.empty() && !articles_.count(useIfArt))
-                Report(frnSet_, key, Missing("UseIfArt", Quoted(useIfArt), "Catalog"));
-            CheckSideNumbers(r, id, key);
-            for (const char* group : {"FFB", "FFH", "FFL1", "FFL2", "FFL21", "FFL22", "FFA", "FFR1", "FFR2"})
-                RequireRange(frnSet_, r, key, group, true);
-            CheckScale(r, key);
-            if (frnSet_.Int(r, "UseLen") == 1 && !frnSet_.Text(r, "LenFormula").empty()) {
-                const std::string problem = FormulaProblem(frnSet_.Text(r, "LenFormula"));
+        for (size_t r = 0; r < elementRows_.size(); ++r) {
+            const TElementRow& row = elementRows_[r];
+            const std::string key = ElementRowKey(r);
+            if (!complects_.count(row.ID))
+                Report(frnSet_, key, Missing("комплект", Quoted(row.ID), "FrnComp"));
+            RequireElement(frnSet_, key, "Item", row.Item);
+            RequirePropertyKey(frnSet_, key, row.PropKey);
+            if (!row.UseIfArt.empty() && !articles_.count(row.UseIfArt))
+                Report(frnSet_, key, Missing("UseIfArt", Quoted(row.UseIfArt), "Catalog"));
+            CheckSideNumbers(row, key);
+            const auto requireRange = [&](const char* group, double min, double max) {
+                RequireRange(frnSet_, key, group, min, max, true);
+            };
+            requireRange("FFB", row.FFBMin, row.FFBMax);
+            requireRange("FFH", row.FFHMin, row.FFHMax);
+            requireRange("FFL1", row.FFL1Min, row.FFL1Max);
+            requireRange("FFL2", row.FFL2Min, row.FFL2Max);
+            requireRange("FFL21", row.FFL21Min, row.FFL21Max);
+            requireRange("FFL22", row.FFL22Min, row.FFL22Max);
+            requireRange("FFA", row.FFAMin, row.FFAMax);
+            requireRange("FFR1", row.FFR1Min, row.FFR1Max);
+            requireRange("FFR2", row.FFR2Min, row.FFR2Max);
+            CheckScale(row, key);
+            if (GetsLength(row)) {
+                const std::string problem = FormulaProblem(row.LenFormula);
                 if (!problem.empty())
                     Report(frnSet_, key, problem);
             }
-            const int64_t condition = frnSet_.Int(r, "Condition");
-            if (condition < 0 || condition > 10)
+            if (row.Condition < 0 || row.Condition > 10)
                 Report(frnSet_, key,
-                       "Condition " + std::to_string(condition) + " - нет такого принципа расчёта (0-10)");
-            if (frnSet_.Int(r, "Required") == 1)
-                RequireSomeArticle(frnSet_, r, key, item);
+                       "Condition " + std::to_string(row.Condition) +
+                           " - нет такого принципа расчёта (0-10)");
+            if (row.Required == 1)
+                RequireSomeArticle(frnSet_, key, row.Item);
         }
     }
+
+    std::string ElementRowKey(size_t r) const { return frnSet_.Key(r, {"ID", "Item", "Key"}); }
+
+    static bool GetsLength(const TElementRow& row) { return row.UseLen == 1 && !row.LenFormula.empty(); }
 
     // Side and corner numbers of an element row against its complect's sides;
     // a complect without side rules (an optional part) has no fixed count.
-    void CheckSideNumbers(size_t r, const std::string& id, const std::string& key) {
-        const auto count = sideCount_.find(id);
+    void CheckSideNumbers(const TElementRow& row, const std::string& key) {
+        const auto count = sideCount_.find(row.ID);
         if (count == sideCount_.end())
             return;
         const int sides = count->second;
-        const int64_t itemSide = frnSet_.Int(r, "ItemSideNo");
-        if (itemSide != 0)
-            RequireSide(frnSet_, key, sides, "ItemSideNo", itemSide);
-        const int64_t handleSide = frnSet_.Int(r, "HandleSideNo");
-        if (handleSide != 0)
-            RequireSide(frnSet_, key, sides, "HandleSideNo", handleSide);
-        for (const char* group : {"FFL1", "FFL2"}) {
-            const std::string g = group;
-            if (frnSet_.Int(r, g + "Min") != 0 || frnSet_.Int(r, g + "Max") != 0)
-                RequireSide(frnSet_, key, sides, g + "No", frnSet_.Int(r, g + "No"));
-        }
-        for (const char* group : {"FFR1", "FFR2"}) {
-            const std::string g = group;
-            if (frnSet_.Int(r, g + "Min") != 0 || frnSet_.Int(r, g + "Max") != 0 ||
-                frnSet_.Int(r, g + "Type") >= 2)
-                RequireSide(frnSet_, key, sides, g + "No", frnSet_.Int(r, g + "No"));
-        }
-        if (frnSet_.Float(r, "FFAMin") != 0 || frnSet_.Float(r, "FFAMax") != 0)
-            RequireSide(frnSet_, key, sides, "FFANo", frnSet_.Int(r, "FFANo"));
-        const int64_t condition = frnSet_.Int(r, "Condition");
+        const auto require = [&](const char* field, int side) {
+            RequireSide(frnSet_, key, sides, field, side);
+        };
+        if (row.ItemSideNo != 0)
+            require("ItemSideNo", row.ItemSideNo);
+        if (row.HandleSideNo != 0)
+            require("HandleSideNo", row.HandleSideNo);
+        if (row.FFL1Min != 0 || row.FFL1Max != 0)
+            require("FFL1No", row.FFL1No);
+        if (row.FFL2Min != 0 || row.FFL2Max != 0)
+            require("FFL2No", row.FFL2No);
+        if (row.FFR1Min != 0 || row.FFR1Max != 0 || row.FFR1Type >= 2)
+            require("FFR1No", row.FFR1No);
+        if (row.FFR2Min != 0 || row.FFR2Max != 0 || row.FFR2Type >= 2)
+            require("FFR2No", row.FFR2No);
+        if (row.FFAMin != 0 || row.FFAMax != 0)
+            require("FFANo", row.FFANo);
+        const int condition = row.Condition;
         if (condition == 4 || condition == 6 || condition == 8 || condition == 10)
-            RequireSide(frnSet_, key, sides, "Side1No", frnSet_.Int(r, "Side1No"));
+            require("Side1No", row.Side1No);
         if (condition == 5 || condition == 6 || condition == 9 || condition == 10)
-            RequireSide(frnSet_, key, sides, "Side2No", frnSet_.Int(r, "Side2No"));
+            require("Side2No", row.Side2No);
         if (condition == 7)
-            RequireSide(frnSet_, key, sides, "AngleNo", frnSet_.Int(r, "AngleNo"));
-        const int64_t scale = frnSet_.Int(r, "ScaleCondition");
-        if (scale == 3)
-            RequireSide(frnSet_, key, sides, "Side1No", frnSet_.Int(r, "Side1No"));
-        if (scale == 4)
-            RequireSide(frnSet_, key, sides, "Side2No", frnSet_.Int(r, "Side2No"));
+            require("AngleNo", row.AngleNo);
+        if (row.ScaleCondition == 3)
+            require("Side1No", row.Side1No);
+        if (row.ScaleCondition == 4)
+            require("Side2No", row.Side2No);
     }
 
-    void CheckScale(size_t r, const std::string& key) {
-        const int64_t scale = frnSet_.Int(r, "ScaleCondition");
-        if (scale < 1 || scale > 4)
+    void CheckScale(const TElementRow& row, const std::string& key) {
+        if (row.ScaleCondition < 1 || row.ScaleCondition > 4)
             return;
-        const std::string scheme = frnSet_.Text(r, "ScaleScheme");
-        if (scheme.empty()) {
-            if (frnSet_.Int(r, "ScaleStep") < 1)
+        if (row.ScaleScheme.empty()) {
+            if (row.ScaleStep < 1)
                 Report(frnSet_, key,
-                       "шкала количества без ScaleScheme с ScaleStep " +
-                           std::to_string(frnSet_.Int(r, "ScaleStep")) + " (нужно не меньше 1)");
+                       "шкала количества без ScaleScheme с ScaleStep " + std::to_string(row.ScaleStep) +
+                           " (нужно не меньше 1)");
             return;
         }
-        for (const std::string& entry : BadSchemeEntries(scheme))
+        for (const std::string& entry : BadSchemeEntries(row.ScaleScheme))
             Report(frnSet_, key,
                    "значение ScaleScheme " + Quoted(entry) + " не целое число и не учитывается");
     }
@@ -540,23 +566,24 @@ private:
     void CheckArticlesOfElements() {
         for (size_t r = 0; r < frnArt_.Size(); ++r) {
             const std::string key = frnArt_.Key(r, {"ID", "CatalogID", "Key"});
-            RequireElement(frnArt_, r, key, "ID");
+            RequireElement(frnArt_, key, "ID", frnArt_.Text(r, "ID"));
             RequireArticle(frnArt_, r, key, "CatalogID");
             RequireColor(frnArt_, r, key, "Color");
             for (const char* group : {"FFB", "FFH", "FFL1", "FFL2", "FFA", "FFR1", "FFR2", "DornMass",
                                       "Weight", "Thickness", "ProfWidth"})
-                RequireRange(frnArt_, r, key, group, false);
+                RequireRange(frnArt_, key, group, frnArt_.Float(r, std::string(group) + "Min"),
+                             frnArt_.Float(r, std::string(group) + "Max"), false);
         }
     }
 
     void CheckComposites() {
         for (size_t r = 0; r < frnItoI_.Size(); ++r) {
             const std::string key = frnItoI_.Key(r, {"ID", "Item"});
-            RequireElement(frnItoI_, r, key, "ID");
-            RequireElement(frnItoI_, r, key, "Item");
-            RequirePropertyKey(frnItoI_, r, key);
+            RequireElement(frnItoI_, key, "ID", frnItoI_.Text(r, "ID"));
+            RequireElement(frnItoI_, key, "Item", frnItoI_.Text(r, "Item"));
+            RequirePropertyKey(frnItoI_, key, frnItoI_.Int(r, "PropKey"));
             if (frnItoI_.Int(r, "Required") == 1)
-                RequireSomeArticle(frnItoI_, r, key, frnItoI_.Text(r, "Item"));
+                RequireSomeArticle(frnItoI_, key, frnItoI_.Text(r, "Item"));
         }
     }
 
@@ -564,13 +591,13 @@ private:
         for (size_t r = 0; r < frnSchl_.Size(); ++r) {
             const std::string key = frnSchl_.Key(r, {"CatalogID", "Item", "Key"});
             RequireArticle(frnSchl_, r, key, "CatalogID");
-            RequireElement(frnSchl_, r, key, "Item");
-            RequirePropertyKey(frnSchl_, r, key);
+            RequireElement(frnSchl_, key, "Item", frnSchl_.Text(r, "Item"));
+            RequirePropertyKey(frnSchl_, key, frnSchl_.Int(r, "PropKey"));
             const std::string complect = frnSchl_.Text(r, "ItemComplectID");
             if (!complect.empty() && !complects_.count(complect))
                 Report(frnSchl_, key, Missing("ItemComplectID", Quoted(complect), "FrnComp"));
             // Strike plates are always looked for as required.
-            RequireSomeArticle(frnSchl_, r, key, frnSchl_.Text(r, "Item"));
+            RequireSomeArticle(frnSchl_, key, frnSchl_.Text(r, "Item"));
         }
     }
 
@@ -579,7 +606,7 @@ private:
             const std::string key = frnDop_.Key(r, {"CatalogID", "AccessoryID", "Key"});
             RequireArticle(frnDop_, r, key, "CatalogID");
             RequireArticle(frnDop_, r, key, "AccessoryID");
-            RequirePropertyKey(frnDop_, r, key);
+            RequirePropertyKey(frnDop_, key, frnDop_.Int(r, "PropKey"));
             const std::string complect = frnDop_.Text(r, "ItemComplectID");
             if (!complect.empty() && !complects_.count(complect))
                 Report(frnDop_, key, Missing("ItemComplectID", Quoted(complect), "FrnComp"));
@@ -612,6 +639,8 @@ private:
     std::set<int64_t> currencies_, priceGroups_, propertyValues_, propertyKeys_;
     std::map<std::string, bool> elementVirtual_; // element -> Virtual
     std::map<std::string, int> sideCount_;       // complect -> number of side rules
+    std::vector<TSideRow> sideRows_;             // frnSide_ as the engine reads it
+    std::vector<TElementRow> elementRows_;       // frnSet_ as the engine reads it
 };
 
 } // namespace
