@@ -190,8 +190,7 @@ struct FilesInstallation {
     FilesInstallation() {
         installation.AddConfiguration();
         installation.WriteIni();
-        fs::copy_file(std::string(KVF_DEMO_CATALOG_DIR) + "/catalog.sqlite",
-                      installation.Catalog() + "/catalog.sqlite");
+        installation.CopyDemoCatalog();
         order = installation.Root() + "/flat.kfo370";
         selection = installation.Root() + "/mixed.kfs370";
         other = installation.Root() + "/notes.txt";

@@ -16,8 +16,10 @@ inline const DamagedOrder kDamagedOrders[] = {
     {"version_not_a_date.kfo370", "Ошибка загрузки заказа!\r\n(Неверная версия файла: \"ab.cd.2019\")"},
     {"header_only.kfo370", "Ошибка загрузки заказа!\r\n(Неверная версия файла: \"26.1\")"},
     {"not_an_order.kfo370", "Ошибка загрузки заказа!\r\n(Неверная версия файла: \"\")"},
-    {"truncated_in_position.kfo370", "Ошибка загрузки заказа!\r\n(Файл заказа поврежден: данные обрываются.)"},
-    {"truncated_in_customer.kfo370", "Ошибка загрузки заказа!\r\n(Файл заказа поврежден: данные обрываются.)"},
+    {"truncated_in_position.kfo370",
+     "Ошибка загрузки заказа!\r\n(Файл заказа поврежден: данные обрываются.)"},
+    {"truncated_in_customer.kfo370",
+     "Ошибка загрузки заказа!\r\n(Файл заказа поврежден: данные обрываются.)"},
 };
 
 inline std::string DamagedOrderFile(const DamagedOrder& damaged) {
