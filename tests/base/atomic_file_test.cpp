@@ -3,6 +3,8 @@
 #include "base/error.h"
 #include "base/system_error_text.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -21,16 +23,11 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("kvf_atomic_" + std::to_string(getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        fs::permissions(folder, fs::perms::owner_all);
-        fs::remove_all(folder);
-    }
+    // A test may take the folder's permissions away; they come back before it is removed.
+    void TearDown() override { fs::permissions(folder, fs::perms::owner_all); }
     size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(folder), {})); }
-    fs::path folder;
+    test::TempFolder temp{"kvf-atomic"};
+    const fs::path& folder = temp.Path();
 };
 
 TEST_F(AtomicFileTest, WritesReplacesAndReadsBack) {

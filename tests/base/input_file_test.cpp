@@ -3,6 +3,8 @@
 #include "base/atomic_file.h"
 #include "base/error.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,13 +18,8 @@ namespace fs = std::filesystem;
 
 class InputFileTest : public ::testing::Test {
 protected:
-    InputFileTest() {
-        std::string pattern = (fs::temp_directory_path() / "kvf-input-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
-    }
-    ~InputFileTest() override { fs::remove_all(folder); }
-
-    fs::path folder;
+    test::TempFolder temp{"kvf-input"};
+    const fs::path& folder = temp.Path();
 };
 
 // Each refused file is refused by the whole-file read and by the check for

@@ -3,6 +3,8 @@
 #include "base/atomic_file.h"
 #include "base/error.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -73,9 +75,8 @@ TEST(OleDate, NowAndFileDateUseLocalTime) {
                                            local.tm_hour, local.tm_min, local.tm_sec, 0);
     EXPECT_NEAR(expected, NowOle(), 5.0 / 86400); // within five seconds
 
-    const std::string path =
-        std::filesystem::temp_directory_path() / ("kvf_filedate_" + std::to_string(getpid()));
-    WriteFileAtomic(path, "x");
+    const test::TempFolder folder("kvf-filedate");
+    const std::string path = folder.Write("stamped", "x");
     utimbuf times{};
     std::tm stamp{};
     stamp.tm_year = 2019 - 1900;

@@ -1,5 +1,7 @@
 #include "base/stored_path.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,13 +42,9 @@ TEST(StoredPath, MakeAndExpandKeepTheWindowsForm) {
 
 class ResolveStoredPathTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("kvf_paths_" + std::to_string(getpid()));
-        fs::create_directories(root / "Orders" / "Заказы");
-        std::ofstream(root / "Orders" / "Заказы" / "Ёлка.kfo370") << "x";
-    }
-    void TearDown() override { fs::remove_all(root); }
-    fs::path root;
+    void SetUp() override { temp.Write("Orders/Заказы/Ёлка.kfo370", "x"); }
+    test::TempFolder temp{"kvf-paths"};
+    const fs::path& root = temp.Path();
 };
 
 TEST_F(ResolveStoredPathTest, ComponentsMatchIgnoringCase) {

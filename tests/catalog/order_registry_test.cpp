@@ -1,12 +1,14 @@
 // Moving an order file into the (hidden) recycled or archive folder: the cleaned name,
 // the ".kfo" extension, the "~N" candidates, and no file ever replaced.
 
-#include "../model/temp_folder_test.h"
 #include "base/atomic_file.h"
 #include "base/scripted_prompter.h"
 #include "catalog/order_registry.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace kvf {
 namespace {
@@ -15,7 +17,7 @@ namespace fs = std::filesystem;
 
 class OrderFileMove : public test::TempFolderTest {
 protected:
-    OrderFileMove() : TempFolderTest("order_file_move_") {}
+    OrderFileMove() : TempFolderTest("order_file_move") {}
 };
 
 TEST_F(OrderFileMove, TargetNames) {

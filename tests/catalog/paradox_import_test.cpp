@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "damaged_tables/damaged_tables.h"
 #include "paradox_fixture.h"
 #include "paradox_samples.h"
-
-#include <unistd.h>
+#include "support/temp_folder.h"
 
 #include <cmath>
 #include <cstring>
@@ -252,21 +252,14 @@ TEST(ParadoxImport, EncryptedTablesMatchTheirPlainTwins) {
 // A folder of its own for the tables one test writes.
 class WrittenTables {
 public:
-    WrittenTables() {
-        dir_ = fs::temp_directory_path() / ("kvf_px_fixture_" + std::to_string(getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~WrittenTables() { fs::remove_all(dir_); }
     std::string Write(const std::string& name, const ParadoxFixtureTable& table) const {
-        const std::string path = (dir_ / name).string();
+        const std::string path = folder_.File(name);
         WriteParadoxFixture(path, table);
         return path;
     }
 
 private:
-    fs::path dir_;
+    test::TempFolder folder_{"kvf-px-fixture"};
 };
 
 // Every value of the written table comes back as written: numbers exactly,
@@ -368,26 +361,17 @@ TEST(ParadoxFixture, EncryptedTableMatchesItsPlainTwin) {
 }
 
 TEST(ParadoxImport, BrokenFilesAreRefusedWithTheirName) {
-    fs::path dir = fs::temp_directory_path() / "kvf_catalog_broken_px";
-    fs::create_directories(dir);
-    struct Case {
-        const char* name;
-        std::string bytes;
-    } cases[] = {{"empty.db", ""}, {"text.db", std::string(3000, 'x')}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::path p = dir / c.name;
-        FILE* f = std::fopen(p.c_str(), "wb");
-        std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
-        std::fclose(f);
+    for (const test::DamagedTable& damaged : test::kDamagedTables) {
+        SCOPED_TRACE(damaged.file);
+        const std::string path = test::DamagedTableFile(damaged.file);
         try {
-            ReadParadoxTable(p.string());
+            ReadParadoxTable(path);
             ADD_FAILURE() << "no error";
         } catch (const KvfError& e) {
-            EXPECT_NE(std::string::npos, std::string(e.what()).find(p.string()));
+            EXPECT_EQ("Ошибка чтения таблицы Paradox [" + path + "]:\r\n" + damaged.reason,
+                      std::string(e.what()));
         }
     }
-    fs::remove_all(dir);
 }
 
 } // namespace
@@ -398,14 +382,7 @@ namespace {
 
 class FolderImport : public ::testing::Test {
 protected:
-    FolderImport() {
-        dir_ = fs::temp_directory_path() /
-               ("kvf_catalog_import_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "px");
-    }
-    ~FolderImport() override { fs::remove_all(dir_); }
+    FolderImport() { fs::create_directories(dir_ / "px"); }
     void Copy(const std::string& sample, const std::string& as) {
         fs::copy_file(kSamples + sample, dir_ / "px" / as);
     }
@@ -414,7 +391,39 @@ protected:
         WriteParadoxFixture(path, table);
         return path;
     }
-    fs::path dir_;
+
+    struct ImportedTable {
+        const char* name;
+        int rows;
+    };
+    // Imports the folder into the catalog database of `out`, opened into `db`: the tables land in this
+    // order with their rows, no temporary file stays behind, and Material, from a MATERIAL.DB of ID, NAME
+    // and MONEYS, keeps its extra field and starts with the row 1, "Mari", 100.
+    ImportResult ExpectImport(const std::vector<ImportedTable>& tables, Database& db) {
+        ImportResult r =
+            ImportParadoxFolder((dir_ / "px").string(), (dir_ / "out").string(), DatabaseKind::Catalog);
+        EXPECT_EQ(tables.size(), r.Tables.size());
+        for (size_t i = 0; i < tables.size() && i < r.Tables.size(); ++i) {
+            EXPECT_EQ(tables[i].name, r.Tables[i].Name);
+            EXPECT_EQ(tables[i].rows, r.Tables[i].Rows) << tables[i].name;
+        }
+        EXPECT_FALSE(fs::exists(dir_ / "out" / "catalog.sqlite.import-tmp"));
+        db.Open((dir_ / "out").string());
+        std::vector<std::string> names;
+        for (const auto& f : db.TableFields("Material"))
+            names.push_back(f.Name);
+        EXPECT_EQ((std::vector<std::string>{"ID", "Name", "MONEYS"}), names) << "extra fields are kept";
+        Statement st(db, "SELECT ID, Name, MONEYS FROM Material ORDER BY rowid");
+        EXPECT_TRUE(st.Step());
+        EXPECT_EQ(1, st.ColumnInt(0));
+        EXPECT_EQ(Value{std::string("Mari")}, st.Column(1));
+        EXPECT_DOUBLE_EQ(100.0, Number(st.Column(2)));
+        EXPECT_TRUE(db.HasTable("FrnArt")) << "the other catalog tables exist, empty";
+        return r;
+    }
+
+    test::TempFolder folder_{"kvf-catalog-import"};
+    const fs::path& dir_ = folder_.Path();
 };
 
 // A table of no catalog's with `rows` records, enough of them to fill several blocks.
@@ -441,32 +450,14 @@ TEST_F(FolderImport, WrittenTablesLandUnderTheirNames) {
     Write("MATERIAL.DB", Materials());
     Write("EveryType.DB", EveryFieldTypeFixture());
     Write("country.db", Countries(18));
-    ImportResult r =
-        ImportParadoxFolder((dir_ / "px").string(), (dir_ / "out").string(), DatabaseKind::Catalog);
-    ASSERT_EQ(3u, r.Tables.size());
-    EXPECT_EQ("EveryType", r.Tables[0].Name);
-    EXPECT_EQ(4, r.Tables[0].Rows);
-    EXPECT_EQ("Material", r.Tables[1].Name);
-    EXPECT_EQ(3, r.Tables[1].Rows);
-    EXPECT_EQ("country", r.Tables[2].Name);
-    EXPECT_EQ(18, r.Tables[2].Rows);
-    EXPECT_EQ(5u, r.Warnings.size()) << "memo and binary fields are reported";
-    EXPECT_FALSE(fs::exists(dir_ / "out" / "catalog.sqlite.import-tmp"));
-
     Database db("test", DatabaseKind::Catalog);
-    db.Open((dir_ / "out").string());
-    std::vector<std::string> names;
-    for (const auto& f : db.TableFields("Material"))
-        names.push_back(f.Name);
-    EXPECT_EQ((std::vector<std::string>{"ID", "Name", "MONEYS"}), names) << "extra fields are kept";
-    Statement st(db, "SELECT ID, Name, MONEYS FROM Material ORDER BY rowid");
+    const ImportResult r = ExpectImport({{"EveryType", 4}, {"Material", 3}, {"country", 18}}, db);
+    EXPECT_EQ(5u, r.Warnings.size()) << "memo and binary fields are reported";
+
+    Statement st(db, "SELECT Name, MONEYS FROM Material WHERE ID = 2");
     ASSERT_TRUE(st.Step());
-    EXPECT_EQ(1, st.ColumnInt(0));
-    EXPECT_EQ(Value{std::string("Mari")}, st.Column(1));
-    EXPECT_DOUBLE_EQ(100.0, Number(st.Column(2)));
-    ASSERT_TRUE(st.Step());
-    EXPECT_EQ(Value{std::string("Сосна")}, st.Column(1));
-    EXPECT_TRUE(IsBlank(st.Column(2))) << "a blank money field stays blank";
+    EXPECT_EQ(Value{std::string("Сосна")}, st.Column(0));
+    EXPECT_TRUE(IsBlank(st.Column(1))) << "a blank money field stays blank";
 
     Statement every(db, "SELECT \"Текст\", \"Деньги\", \"Длинное\", \"Метка\", \"Число\" FROM EveryType "
                         "ORDER BY rowid");
@@ -481,7 +472,6 @@ TEST_F(FolderImport, WrittenTablesLandUnderTheirNames) {
         EXPECT_FALSE(IsBlank(every.Column(i))) << "zero column " << i;
     for (int i : {1, 2, 4})
         EXPECT_DOUBLE_EQ(0, Number(every.Column(i))) << "zero column " << i;
-    EXPECT_TRUE(db.HasTable("FrnArt")) << "the other catalog tables exist, empty";
 }
 
 TEST_F(FolderImport, CatalogTablesLandUnderTheirNamesAndOthersUnderTheirFileNames) {
@@ -491,29 +481,10 @@ TEST_F(FolderImport, CatalogTablesLandUnderTheirNamesAndOthersUnderTheirFileName
     Copy("rparadox/TypSammlung.DB", "TypSammlung.DB");
     Copy("rparadox/TypSammlung.MB", "TypSammlung.MB");
     Copy("rparadox/country.db", "country.db");
-    ImportResult r =
-        ImportParadoxFolder((dir_ / "px").string(), (dir_ / "out").string(), DatabaseKind::Catalog);
-    ASSERT_EQ(3u, r.Tables.size());
-    EXPECT_EQ("Material", r.Tables[0].Name);
-    EXPECT_EQ(3, r.Tables[0].Rows);
-    EXPECT_EQ("TypSammlung", r.Tables[1].Name);
-    EXPECT_EQ(5, r.Tables[1].Rows);
-    EXPECT_EQ("country", r.Tables[2].Name);
-    EXPECT_EQ(18, r.Tables[2].Rows);
-    EXPECT_FALSE(r.Warnings.empty()) << "memo and binary fields are reported";
-    EXPECT_FALSE(fs::exists(dir_ / "out" / "catalog.sqlite.import-tmp"));
-
     Database db("test", DatabaseKind::Catalog);
-    db.Open((dir_ / "out").string());
-    std::vector<std::string> names;
-    for (const auto& f : db.TableFields("Material"))
-        names.push_back(f.Name);
-    EXPECT_EQ((std::vector<std::string>{"ID", "Name", "MONEYS"}), names) << "extra fields are kept";
-    Statement st(db, "SELECT ID, Name, MONEYS FROM Material ORDER BY rowid");
-    ASSERT_TRUE(st.Step());
-    EXPECT_EQ(1, st.ColumnInt(0));
-    EXPECT_EQ(Value{std::string("Mari")}, st.Column(1));
-    EXPECT_DOUBLE_EQ(100.0, Number(st.Column(2)));
+    const ImportResult r = ExpectImport({{"Material", 3}, {"TypSammlung", 5}, {"country", 18}}, db);
+    EXPECT_FALSE(r.Warnings.empty()) << "memo and binary fields are reported";
+
     Statement typ(
         db, "SELECT \"Währung\", \"Integer kurz\", \"Datum\", \"Memo\" FROM TypSammlung ORDER BY rowid");
     ASSERT_TRUE(typ.Step());
@@ -522,14 +493,11 @@ TEST_F(FolderImport, CatalogTablesLandUnderTheirNamesAndOthersUnderTheirFileName
     EXPECT_TRUE(IsBlank(typ.Column(0))) << "a blank money field stays blank";
     EXPECT_TRUE(IsBlank(typ.Column(1)));
     EXPECT_TRUE(IsBlank(typ.Column(2)));
-    EXPECT_TRUE(db.HasTable("FrnArt")) << "the other catalog tables exist, empty";
 }
 
 TEST_F(FolderImport, AFailedImportLeavesNothingBehind) {
     Write("country.db", Countries(18));
-    FILE* f = std::fopen((dir_ / "px" / "broken.db").c_str(), "wb");
-    std::fputs("not a table", f);
-    std::fclose(f);
+    fs::copy_file(test::DamagedTableFile("not_a_table.db"), dir_ / "px" / "broken.db");
     EXPECT_THROW(ImportParadoxFolder((dir_ / "px").string(), (dir_ / "out").string(), DatabaseKind::Catalog),
                  KvfError);
     EXPECT_FALSE(fs::exists(dir_ / "out" / "catalog.sqlite"));

@@ -2,12 +2,13 @@
 // follow their file when it moves or leaves, and the check finds the rows that
 // do not describe their file.
 
-#include "../cli/test_orders.h"
 #include "base/atomic_file.h"
 #include "base/text.h"
 #include "catalog/order_registration.h"
 #include "catalog/order_registry.h"
 #include "catalog_fixture.h"
+#include "model/order.h"
+#include "support/test_orders.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // `kvf config` and `kvf settings`: configurations in a temporary registry,
 // the settings object as JSON, and one value stored as the program stores it.
 
-#include "../config/temp_home.h"
 #include "base/atomic_file.h"
 #include "base/error.h"
 #include "base/text.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "config/paths.h"
+#include "support/temp_home.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

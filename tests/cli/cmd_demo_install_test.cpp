@@ -1,8 +1,8 @@
 // `kvf demo install`: the demo installation `make run` uses, made by the same
 // code as the program's first start.
 
-#include "../config/temp_home.h"
 #include "run_kvf.h"
+#include "support/temp_home.h"
 
 #include <gtest/gtest.h>
 

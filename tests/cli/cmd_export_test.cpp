@@ -1,7 +1,6 @@
 // `kvf export`: the export dialogs' work from the command line, against the
 // export tests' catalog and order in an installed configuration.
 
-#include "../config/temp_home.h"
 #include "../exports/export_fixture.h"
 #include "../exports/ftp_server.h"
 #include "base/atomic_file.h"
@@ -10,6 +9,7 @@
 #include "config/registry.h"
 #include "exports/supplier_format.h"
 #include "run_kvf.h"
+#include "support/temp_home.h"
 
 #include <gtest/gtest.h>
 

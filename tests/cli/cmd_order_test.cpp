@@ -2,8 +2,8 @@
 // JSON of a small file and the round trip through JSON.
 
 #include "../model/order_bytes.h"
-#include "../model/temp_folder_test.h"
 #include "run_kvf.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,7 +21,7 @@ using Json = nlohmann::ordered_json;
 
 class CmdOrder : public test::TempFolderTest {
 protected:
-    CmdOrder() : TempFolderTest("cmd_order_") {}
+    CmdOrder() : TempFolderTest("cmd_order") {}
 
     // dump FILE, from-json into a new file, dump that again: both JSON objects.
     std::pair<Json, Json> roundTrip(const std::string& group, const std::string& file,

@@ -1,8 +1,8 @@
 // kvf registry compare over the registry of a configuration in a temporary home.
 
-#include "../config/temp_home.h"
 #include "run_kvf.h"
 #include "small_catalog.h"
+#include "support/temp_home.h"
 
 #include <gtest/gtest.h>
 

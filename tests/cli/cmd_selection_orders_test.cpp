@@ -1,6 +1,7 @@
 // `kvf selection add|refresh|matlist`: a selection filled from order files,
 // refreshed from them, and its material list at the catalog's prices.
 
+#include "model/order.h"
 #include "model/order_selection.h"
 #include "model/record_versions.h"
 #include "registry_install.h"

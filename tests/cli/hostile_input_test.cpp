@@ -2,12 +2,12 @@
 // program and files that once blocked it or filled its memory end with status
 // 1 and a message at once.
 
-#include "../config/temp_home.h"
 #include "../exports/export_fixture.h"
 #include "base/atomic_file.h"
 #include "base/input_file.h"
 #include "base/text.h"
 #include "run_kvf.h"
+#include "support/temp_home.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 // program where the fault needs a process of its own.
 
 #include "../catalog/database_holder.h"
-#include "../config/temp_home.h"
 #include "base/atomic_file.h"
 #include "config/run_leftovers.h"
 #include "run_kvf.h"
+#include "support/temp_home.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // with the configuration "Демо" (catalog, server, reports and temporary
 // folders), its settings file, and order files made in the test.
 
-#include "../config/temp_home.h"
 #include "base/atomic_file.h"
 #include "base/scripted_prompter.h"
 #include "base/text.h"
 #include "run_kvf.h"
-#include "test_orders.h"
+#include "support/temp_home.h"
+#include "support/test_orders.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -10,10 +10,11 @@
 #include "model/order.h"
 #include "model/record_versions.h"
 #include "model/shape.h"
+#include "support/catalog_builder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,11 +23,8 @@
 
 namespace kvf::cli::test {
 
-class SmallCatalogs {
+class SmallCatalogs : public kvf::test::TableRows {
 public:
-    SmallCatalogs();
-    ~SmallCatalogs();
-
     // Writes the catalog into `folder / name`; `edit` changes it before it is closed.
     std::string WriteCatalog(const std::string& name, const std::function<void(TDM&)>& edit = {});
     // Writes the order of the three positions into `folder / order.kfo370`.
@@ -39,38 +37,11 @@ public:
     static TkvfFurnComp& AddSashPosition(TkvfOrder& order, const std::string& no, int number,
                                          const std::string& complect);
 
-    static void Row(Table& table, std::initializer_list<std::pair<const char*, Value>> fields);
-    // Sets one field of the row found by its key.
-    static void Change(Table& table, const std::string& key, const char* field, const Value& value);
     static std::string Bytes(const std::string& file);
 
-    std::filesystem::path folder;
+    kvf::test::TempFolder temp{"kvf-compare-test"};
+    const std::filesystem::path& folder = temp.Path();
 };
-
-inline SmallCatalogs::SmallCatalogs() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvf-compare-test-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
-}
-
-inline SmallCatalogs::~SmallCatalogs() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
-
-inline void SmallCatalogs::Row(Table& table, std::initializer_list<std::pair<const char*, Value>> fields) {
-    table.Append();
-    for (const auto& [name, value] : fields)
-        table.SetValue(name, value);
-    table.Post();
-}
-
-inline void SmallCatalogs::Change(Table& table, const std::string& key, const char* field,
-                                  const Value& value) {
-    ASSERT_TRUE(table.FindKey({Value(key)})) << key;
-    table.Edit();
-    table.SetValue(field, value);
-    table.Post();
-}
 
 inline std::string SmallCatalogs::WriteCatalog(const std::string& name,
                                                const std::function<void(TDM&)>& edit) {
@@ -78,24 +49,22 @@ inline std::string SmallCatalogs::WriteCatalog(const std::string& name,
     std::filesystem::create_directories(dir);
     ScriptedPrompter prompter;
     TDM dm;
-    EXPECT_TRUE(dm.OpenDatabases({dir.string(), dir.string(), dir.string()}, prompter));
-    EXPECT_TRUE(dm.OpenCatalogTables(prompter));
-    dm.DB_Catalog.Exec("PRAGMA synchronous = OFF");
+    kvf::test::OpenEmptyCatalog(dm, dir.string(), prompter);
     Row(dm.T_FalzList, {{"ID", 112}, {"FalzLuft", 12}, {"FalzSize", 20}, {"FalzPos", 9}});
     Row(dm.T_DornList, {{"ID", 215}, {"DornMass", 15.0}});
     Row(dm.T_Currency, {{"ID", 1}, {"Name", "EUR"}, {"Value", 1.0}});
     Row(dm.T_Catalog, {{"ID", "A1"}, {"Name", "Петля"}, {"Price", 2.5}, {"Currency", 1}});
     Row(dm.T_Catalog, {{"ID", "A2"}, {"Name", "Ручка"}, {"Price", 2.5}, {"Currency", 1}});
-    for (const char* c : {"C1", "C2"})
-        Row(dm.T_FrnComp,
-            {{"ID", c}, {"Name", std::string("Комплект ") + c}, {"TFlugelAvailable", 1}, {"Direct", 1}});
-    Row(dm.T_FrnItem, {{"ID", "E1"}, {"Name", "Петля"}});
-    Row(dm.T_FrnItem, {{"ID", "E2"}, {"Name", "Ручка"}});
-    Row(dm.T_FrnArt, {{"ID", "E1"}, {"CatalogID", "A1"}});
-    Row(dm.T_FrnArt, {{"ID", "E2"}, {"CatalogID", "A2"}});
-    Row(dm.T_FrnSet, {{"ID", "C1"}, {"Item", "E1"}, {"Number", 2}, {"FFHMax", 150}});
-    Row(dm.T_FrnSet, {{"ID", "C1"}, {"Item", "E2"}, {"Number", 1}, {"FFHMin", 150}});
-    Row(dm.T_FrnSet, {{"ID", "C2"}, {"Item", "E2"}, {"Number", 1}});
+    kvf::test::CatalogBuilder build(dm);
+    build.Complect("C1");
+    build.Complect("C2");
+    build.Element("E1", {{"Name", "Петля"}});
+    build.Element("E2", {{"Name", "Ручка"}});
+    build.Article("E1", "A1");
+    build.Article("E2", "A2");
+    build.ElementRow("C1", "E1", {{"Number", 2}, {"FFHMax", 150}});
+    build.ElementRow("C1", "E2", {{"FFHMin", 150}});
+    build.ElementRow("C2", "E2");
     if (edit)
         edit(dm);
     dm.CloseDatabases();

@@ -5,7 +5,7 @@
 #include "config/new_configuration.h"
 #include "config/paths.h"
 #include "config/registry.h"
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 #include <gtest/gtest.h>
 

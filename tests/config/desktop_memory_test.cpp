@@ -2,6 +2,8 @@
 
 #include "config/registry.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,15 +13,8 @@ namespace {
 
 class DesktopFilesMemory : public ::testing::Test {
 protected:
-    std::filesystem::path dir_ = [] {
-        auto d = std::filesystem::temp_directory_path() /
-                 ("desktop_memory_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(d);
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    ~DesktopFilesMemory() override { std::filesystem::remove_all(dir_); }
+    test::TempFolder temp_{"kvf-desktop-memory"};
+    const std::filesystem::path& dir_ = temp_.Path();
     std::string file_ = (dir_ / "registry.reg").string();
 };
 

@@ -2,7 +2,7 @@
 
 #include "base/atomic_file.h"
 #include "base/text.h"
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 #include <gtest/gtest.h>
 

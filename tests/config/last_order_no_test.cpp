@@ -1,7 +1,7 @@
 #include "config/last_order_no.h"
 
 #include "base/atomic_file.h"
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 #include <gtest/gtest.h>
 

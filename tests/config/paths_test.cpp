@@ -4,7 +4,7 @@
 #include "base/scripted_prompter.h"
 #include "base/text.h"
 #include "config/registry.h"
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -4,7 +4,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "config/reg_file.h"
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "config/ini_file.h"
 #include "config/paths.h"
 #include "config/registry.h"
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -4,18 +4,10 @@
 #include "base/number_format.h"
 #include "model/shape.h"
 
-#include <cstdlib>
-
 namespace kvf::test {
 
-EngineTest::EngineTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvf-engine-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
-    DatabaseFolders folders{folder.string(), folder.string(), folder.string()};
-    EXPECT_TRUE(dm.OpenDatabases(folders, prompter));
-    EXPECT_TRUE(dm.OpenCatalogTables(prompter));
-    // The fixture's rows need not survive a crash; writing them unsynced keeps the tests quick.
-    dm.DB_Catalog.Exec("PRAGMA synchronous = OFF");
+EngineTest::EngineTest() : CatalogBuilder(dm) {
+    OpenEmptyCatalog(dm, folder.Path().string(), prompter);
 
     // Rebate 12/20-9, backset 15, double-sash type 2, opening type 1.
     Row(dm.T_FalzList, {{"ID", 112}, {"FalzLuft", 12}, {"FalzSize", 20}, {"FalzPos", 9}});
@@ -43,58 +35,10 @@ EngineTest::EngineTest() {
 
 EngineTest::~EngineTest() {
     dm.CloseDatabases();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 FittingsEngine EngineTest::Engine() {
     return FittingsEngine(EngineContext{dm, lookups, prompter, debug});
-}
-
-void EngineTest::Row(Table& table, Fields fields) {
-    table.Append();
-    for (const auto& [name, value] : fields)
-        table.SetValue(name, value);
-    table.Post();
-}
-
-void EngineTest::Complect(const std::string& id, Fields extra) {
-    Row(dm.T_FrnComp, {{"ID", id}, {"Name", "Комплект " + id}, {"TFlugelAvailable", 1}, {"Direct", 1}});
-    if (extra.size() > 0) {
-        ASSERT_TRUE(dm.T_FrnComp.FindKey({Value(id)}));
-        dm.T_FrnComp.Edit();
-        for (const auto& [name, value] : extra)
-            dm.T_FrnComp.SetValue(name, value);
-        dm.T_FrnComp.Post();
-    }
-}
-
-void EngineTest::Element(const std::string& id, Fields extra) {
-    dm.T_FrnItem.Append();
-    dm.T_FrnItem.SetValue("ID", id);
-    dm.T_FrnItem.SetValue("Name", "Элемент " + id);
-    for (const auto& [name, value] : extra)
-        dm.T_FrnItem.SetValue(name, value);
-    dm.T_FrnItem.Post();
-}
-
-void EngineTest::Article(const std::string& element, const std::string& catalogId, Fields extra) {
-    dm.T_FrnArt.Append();
-    dm.T_FrnArt.SetValue("ID", element);
-    dm.T_FrnArt.SetValue("CatalogID", catalogId);
-    for (const auto& [name, value] : extra)
-        dm.T_FrnArt.SetValue(name, value);
-    dm.T_FrnArt.Post();
-}
-
-void EngineTest::ElementRow(const std::string& complect, const std::string& item, Fields extra) {
-    dm.T_FrnSet.Append();
-    dm.T_FrnSet.SetValue("ID", complect);
-    dm.T_FrnSet.SetValue("Item", item);
-    dm.T_FrnSet.SetValue("Number", 1);
-    for (const auto& [name, value] : extra)
-        dm.T_FrnSet.SetValue(name, value);
-    dm.T_FrnSet.Post();
 }
 
 void EngineTest::MakePair() {

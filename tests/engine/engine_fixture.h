@@ -10,32 +10,21 @@
 #include "engine/fittings_engine.h"
 #include "model/construction.h"
 #include "model/order.h"
+#include "support/catalog_builder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace kvf::test {
 
-using Fields = std::initializer_list<std::pair<const char*, Value>>;
-
-class EngineTest : public ::testing::Test {
+// The rows come from the catalog builder (Row, Complect, Element, Article, ElementRow).
+class EngineTest : public ::testing::Test, protected CatalogBuilder {
 protected:
     EngineTest();
     ~EngineTest() override;
-
-    // Appends one row to a table; fields left out stay blank (read as '' or 0).
-    void Row(Table& table, Fields fields);
-    // A complect (FrnComp) and an element (FrnItem) with one article (FrnArt).
-    void Complect(const std::string& id, Fields extra = {});
-    void Element(const std::string& id, Fields extra = {});
-    void Article(const std::string& element, const std::string& catalogId, Fields extra = {});
-    // An element row of a complect (FrnSet) with Number 1 unless given.
-    void ElementRow(const std::string& complect, const std::string& item, Fields extra = {});
 
     // Makes the position a pair (ConstrType 0) of a 700 and a 500 mm wide sash.
     void MakePair();
@@ -53,7 +42,7 @@ protected:
     // The tables that still have a temporary filter set or switched on.
     std::vector<std::string> FilteredTables();
 
-    std::filesystem::path folder;
+    TempFolder folder{"kvf-engine"};
     ScriptedPrompter prompter;
     TDM dm;
     CatalogLookups lookups{dm};

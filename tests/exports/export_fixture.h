@@ -13,6 +13,8 @@
 #include "model/order.h"
 #include "model/order_selection.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -53,10 +55,6 @@ inline void ExpectXmllintAccepts(const std::string& path) {
 class ExportFixture : public ::testing::Test {
 public:
     ExportFixture() {
-        static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() /
-               ("kvf_export_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir_);
         for (const char* sub : {"catalog", "registry", "report", "Orders", "Export"})
             fs::create_directories(dir_ / sub);
         EXPECT_TRUE(dm_.OpenDatabases(
@@ -99,10 +97,7 @@ public:
         values_.Comment = "Доставка до 10:00";
         values_.FileName = ExportDir() + "/Z01230007.txt";
     }
-    ~ExportFixture() override {
-        dm_.CloseDatabases();
-        fs::remove_all(dir_);
-    }
+    ~ExportFixture() override { dm_.CloseDatabases(); }
 
     struct Line {
         const char* id;
@@ -129,7 +124,8 @@ public:
     TExportSource OrderSource() { return {&order_, nullptr}; }
     TExportSource SelectionSource() { return {nullptr, &selection_}; }
 
-    fs::path dir_;
+    test::TempFolder temp_{"kvf-export-test"};
+    const fs::path& dir_ = temp_.Path();
     ScriptedPrompter prompter_;
     TDM dm_;
     CatalogLookups catalog_{dm_};

@@ -7,6 +7,8 @@
 #include "exports/supplier_export.h"
 #include "ftp_server.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,12 +23,10 @@ constexpr const char* kFailed = "Неудачная попытка отправ�
 class FtpUploadTest : public ::testing::Test {
 public:
     FtpUploadTest() {
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "server" / "in");
         fs::create_directories(dir_ / "local");
         WriteFileAtomic(local_, "<?xml version=\"1.0\"?>\n<Order/>\n");
     }
-    ~FtpUploadTest() override { fs::remove_all(dir_); }
 
     FtpAccount Account(int port, const char* dir = "in") const {
         return {"127.0.0.1", port, kFtpUser, kFtpPassword, dir};
@@ -34,7 +34,8 @@ public:
     std::string Remote(const char* name) const { return (dir_ / "server" / "in" / name).string(); }
     std::string ServerRoot() const { return (dir_ / "server").string(); }
 
-    fs::path dir_ = fs::temp_directory_path() / ("kvf_ftp_test_" + std::to_string(getpid()));
+    test::TempFolder temp_{"kvf-ftp-test"};
+    const fs::path& dir_ = temp_.Path();
     std::string local_ = (dir_ / "local" / "Z01230007.xml").string();
     ScriptedPrompter prompter_;
 };

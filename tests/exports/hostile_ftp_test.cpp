@@ -7,6 +7,8 @@
 #include "exports/supplier_export.h"
 #include "ftp_server.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,12 +24,10 @@ constexpr const char* kFailed = "Неудачная попытка отправ�
 class HostileFtp : public ::testing::Test {
 public:
     HostileFtp() {
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "server" / "in");
         fs::create_directories(dir_ / "local");
         WriteFileAtomic(local_, "<?xml version=\"1.0\"?>\n<Order No=\"8\"/>\n");
     }
-    ~HostileFtp() override { fs::remove_all(dir_); }
 
     FtpAccount Account(int port) const { return {"127.0.0.1", port, kFtpUser, kFtpPassword, "in"}; }
     std::string Remote(const std::string& name) const { return (dir_ / "server" / "in" / name).string(); }
@@ -40,7 +40,8 @@ public:
         return prompter_.records.empty() ? std::string() : prompter_.records.back().text;
     }
 
-    fs::path dir_ = fs::temp_directory_path() / ("kvf_hostile_ftp_" + std::to_string(getpid()));
+    test::TempFolder temp_{"kvf-hostile-ftp"};
+    const fs::path& dir_ = temp_.Path();
     std::string local_ = (dir_ / "local" / "Z01230008.xml").string();
     ScriptedPrompter prompter_;
 };

@@ -9,6 +9,8 @@
 #include "exports/export_values.h"
 #include "exports/supplier_format.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,18 +25,16 @@ namespace fs = std::filesystem;
 class ExportValuesTest : public ::testing::Test {
 protected:
     ExportValuesTest() {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         setup_.Name = "ООО Окна";
         setup_.INN = "7701234567";
     }
-    ~ExportValuesTest() override { fs::remove_all(dir_); }
 
     TExportValues Load(const SupplierFormat& format) {
         return LoadExportValues(format, registry_, setup_, "З-15", "/srv/Export", prompter_);
     }
 
-    fs::path dir_ = fs::temp_directory_path() / ("kvf_export_values_" + std::to_string(getpid()));
+    test::TempFolder temp_{"kvf-export-values"};
+    const fs::path& dir_ = temp_.Path();
     Registry registry_{(dir_ / "registry.reg").string()};
     TkvfSetup setup_;
     ScriptedPrompter prompter_;

@@ -5,13 +5,16 @@
 #include "base/error.h"
 #include "base/scripted_prompter.h"
 #include "base/typed_stream.h"
+#include "damaged_orders/damaged_orders.h"
 #include "model/order.h"
 #include "order_bytes.h"
-#include "temp_folder_test.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 
 namespace kvf::test {
 namespace {
@@ -20,7 +23,7 @@ namespace fs = std::filesystem;
 
 class OrderFile : public TempFolderTest {
 protected:
-    OrderFile() : TempFolderTest("order_file_") {}
+    OrderFile() : TempFolderTest("order_file") {}
 
     ScriptedPrompter prompter;
 };
@@ -152,56 +155,81 @@ TEST_F(OrderFile, HeaderIsNotCompared) {
 }
 
 TEST_F(OrderFile, LoadFailuresShowTheLoadMessage) {
-    std::string badVersion = SmallOrder("26.12.2019");
-    badVersion.replace(4 + 28 + 4, 10, "ab.cd.2019");
-    struct Case {
-        const char* name;
-        std::string path;
-    };
-    const Case cases[] = {
-        {"missing file", (dir / "missing.kfo370").string()},
-        {"version that is no date", write("bad.kfo370", badVersion)},
-        {"empty file", write("empty.kfo370", "")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    {
+        SCOPED_TRACE("missing file");
         ScriptedPrompter answers;
         TkvfOrder order;
         bool converted = false;
-        EXPECT_FALSE(order.LoadFromFile(c.path, converted, answers));
+        EXPECT_FALSE(order.LoadFromFile((dir / "missing.kfo370").string(), converted, answers));
         ASSERT_EQ(1u, answers.records.size());
         EXPECT_EQ(MessageKind::Error, answers.records[0].kind);
         EXPECT_EQ(0u, answers.records[0].text.find("Ошибка загрузки заказа!\r\n("));
     }
+    for (const DamagedOrder& damaged : kDamagedOrders) {
+        SCOPED_TRACE(damaged.file);
+        ScriptedPrompter answers;
+        TkvfOrder order;
+        bool converted = false;
+        EXPECT_FALSE(order.LoadFromFile(DamagedOrderFile(damaged), converted, answers));
+        EXPECT_EQ(answers.records.size(), answers.Texts(MessageKind::Error).size()) << "errors only";
+        ASSERT_FALSE(answers.records.empty());
+        EXPECT_EQ(damaged.message, answers.records.back().text);
+    }
 }
 
 TEST_F(OrderFile, TruncatedFileShowsTheStringMessageAndIsRefused) {
-    const std::string whole = SmallOrder("26.12.2019");
-    // Cut inside the customer's name.
-    const size_t cut = whole.find("\xC8\xE2\xE0") + 2;
+    const DamagedOrder& cutInCustomer = kDamagedOrders[5];
+    ASSERT_EQ(std::string("truncated_in_customer.kfo370"), cutInCustomer.file);
     TkvfOrder order;
     bool converted = false;
-    EXPECT_FALSE(order.LoadFromFile(write("cut.kfo370", whole.substr(0, cut)), converted, prompter));
+    EXPECT_FALSE(order.LoadFromFile(DamagedOrderFile(cutInCustomer), converted, prompter));
     EXPECT_EQ((std::vector<std::string>{
                   "Ошибка чтения строки из потока!\r\nЗаказано: [6 символов], Считано: [2 символов]!",
-                  "Ошибка загрузки заказа!\r\n(Файл заказа поврежден: данные обрываются.)"}),
+                  cutInCustomer.message}),
               prompter.Texts(MessageKind::Error));
     EXPECT_EQ("Ив", order.Customer);
     EXPECT_EQ("", order.ProfSys);
     EXPECT_EQ(0, order.Count());
 }
 
+// A cut inside the header fails with the version read so far; any later cut
+// loads what precedes it: saved again, the order keeps the file's bytes up to
+// the few values read together with the one cut, and a cut text is the only
+// message.
 TEST_F(OrderFile, EveryCutOfTheFileLoadsOrFailsCleanly) {
     const std::string whole = SmallOrder("26.12.2019");
+    const std::string version = "26.12.2019";
+    const size_t versionEnd = whole.find(version) + version.size();
+    // The longest run of values read together (a position's, a currency's) in this file.
+    const size_t lostAtACut = 40;
+    const std::regex cutText(
+        "Ошибка чтения строки из потока!\r\nЗаказано: \\[\\d+ символов\\], Считано: \\[\\d+ символов\\]!");
     for (size_t cut = 0; cut < whole.size(); cut += 7) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
         ScriptedPrompter answers;
         TkvfOrder order;
         bool converted = false;
         TSpecStream stream = TSpecStream::FromBytes(whole.substr(0, cut), &answers);
         try {
-            order.LoadFromStream(stream, converted, answers);
-        } catch (const KvfError&) {
+            EXPECT_TRUE(order.LoadFromStream(stream, converted, answers));
+            EXPECT_GE(cut, versionEnd) << "loaded without its whole version";
+            TSpecStream saved;
+            order.SaveToStream(saved);
+            const std::string bytes(saved.Bytes().begin(), saved.Bytes().end());
+            const size_t kept = static_cast<size_t>(
+                std::mismatch(bytes.begin(), bytes.end(), whole.begin(), whole.end()).first - bytes.begin());
+            EXPECT_GE(kept + lostAtACut, cut) << "read wrong before the cut";
+        } catch (const KvfError& e) {
+            EXPECT_LT(cut, versionEnd) << e.what();
+            const std::string message = e.what();
+            const std::string prefix = "Неверная версия файла: \"";
+            ASSERT_EQ(0u, message.find(prefix)) << message;
+            const std::string read = message.substr(prefix.size(), message.size() - prefix.size() - 1);
+            EXPECT_EQ(0u, version.find(read)) << "a version other than the file's: " << message;
         }
+        for (const std::string& text : answers.Texts(MessageKind::Error))
+            EXPECT_TRUE(std::regex_match(text, cutText)) << text;
+        EXPECT_EQ(answers.records.size(), answers.Texts(MessageKind::Error).size());
     }
 }
 

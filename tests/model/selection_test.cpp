@@ -9,7 +9,7 @@
 #include "model/order.h"
 #include "model/order_selection.h"
 #include "order_bytes.h"
-#include "temp_folder_test.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 class SelectionFile : public TempFolderTest {
 protected:
-    SelectionFile() : TempFolderTest("selection_") {}
+    SelectionFile() : TempFolderTest("selection") {}
 
     ScriptedPrompter prompter;
 };

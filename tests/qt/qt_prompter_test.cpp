@@ -1,7 +1,7 @@
 #include "qt/qt_prompter.h"
 
-#include "modal_helper.h"
 #include "qt/db_lookup2_dlg.h"
+#include "support/qt/modal_dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "offscreen_tests.h"
+#include "support/qt/offscreen_tests.h"
 
 int main(int argc, char** argv) {
     return kvf::test::RunOffscreenTests(argc, argv);

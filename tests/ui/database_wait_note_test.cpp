@@ -3,10 +3,11 @@
 // a second, goes when the lock is let go, and its cancel button ends the wait.
 
 #include "../catalog/database_holder.h"
-#include "../qt/modal_helper.h"
 #include "base/error.h"
 #include "catalog/database.h"
 #include "catalog/order_registry.h"
+#include "support/qt/modal_dialogs.h"
+#include "support/temp_folder.h"
 #include "ui/database_wait_note.h"
 
 #include <QLabel>
@@ -25,17 +26,11 @@ namespace fs = std::filesystem;
 
 class HostileDatabaseWait : public ::testing::Test {
 protected:
-    HostileDatabaseWait() {
-        std::string pattern = (fs::temp_directory_path() / "kvf-wait-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
-        OpenRegistryDatabase(db, folder);
-    }
-    ~HostileDatabaseWait() override {
-        db.Close();
-        fs::remove_all(folder);
-    }
+    HostileDatabaseWait() { OpenRegistryDatabase(db, folder); }
+    ~HostileDatabaseWait() override { db.Close(); }
 
-    std::string folder;
+    test::TempFolder temp{"kvf-wait"};
+    std::string folder = temp.Path().string();
     Database db{"PZDB_Registry", DatabaseKind::Registry};
     TDatabaseWaitNote note;
 };

@@ -1,5 +1,11 @@
+#include "base/scripted_prompter.h"
 #include "catalog/record_clipboard.h"
+#include "catalog/tdm.h"
+#include "config/paths.h"
+#include "config/registry.h"
 #include "config/setup.h"
+#include "support/qt/installation.h"
+#include "support/qt/modal_dialogs.h"
 #include "ui/about_dlg.h"
 #include "ui/catalog_dlg.h"
 #include "ui/currency_dlg.h"
@@ -9,8 +15,8 @@
 #include "ui/options_dlg.h"
 #include "ui/price_group_dlg.h"
 #include "ui/table_model.h"
-#include "ui_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>

@@ -3,11 +3,11 @@
 
 #include "../exports/export_fixture.h"
 #include "../exports/ftp_server.h"
-#include "../qt/modal_helper.h"
 #include "config/paths.h"
 #include "config/registry.h"
 #include "config/setup.h"
 #include "exports/supplier_format.h"
+#include "support/qt/modal_dialogs.h"
 #include "ui/app_context.h"
 #include "ui/export_dialogs.h"
 #include "ui/ftp_setup_dlg.h"

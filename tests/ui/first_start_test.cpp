@@ -1,16 +1,21 @@
 // The first start without a configuration, and files given to the program:
 // on the command line, by a second start, by a drop on the main window.
 #include "base/atomic_file.h"
+#include "base/scripted_prompter.h"
 #include "catalog/database.h"
 #include "catalog/order_registry.h"
+#include "catalog/tdm.h"
 #include "config/demo_installation.h"
+#include "config/paths.h"
+#include "config/registry.h"
 #include "config/setup.h"
+#include "support/qt/installation.h"
+#include "support/qt/modal_dialogs.h"
 #include "ui/currency_dlg.h"
 #include "ui/first_start_dlg.h"
 #include "ui/instance_link.h"
 #include "ui/korvena_app.h"
 #include "ui/main_form.h"
-#include "ui_fixture.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -185,8 +190,7 @@ struct FilesInstallation {
     FilesInstallation() {
         installation.AddConfiguration();
         installation.WriteIni();
-        fs::copy_file(std::string(KVF_DEMO_CATALOG_DIR) + "/catalog.sqlite",
-                      installation.Catalog() + "/catalog.sqlite");
+        installation.CopyDemoCatalog();
         order = installation.Root() + "/flat.kfo370";
         selection = installation.Root() + "/mixed.kfs370";
         other = installation.Root() + "/notes.txt";

@@ -4,43 +4,24 @@
 // double-sash and opening codes, positions built like the position dialog
 // builds them, and a context with the scripted prompter.
 
-#include "../qt/modal_helper.h"
-#include "base/scripted_prompter.h"
-#include "catalog/tdm.h"
-#include "config/paths.h"
-#include "config/registry.h"
-#include "config/setup.h"
 #include "model/construction.h"
 #include "model/order.h"
 #include "model/shape.h"
-#include "ui/app_context.h"
+#include "support/qt/app_context_test.h"
+#include "support/qt/modal_dialogs.h"
 #include "ui/lookup_combo.h"
 
 #include <QAbstractItemView>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 namespace kvf::test {
 
-class DemoCatalogTest : public ::testing::Test {
+class DemoCatalogTest : public AppContextTest {
 protected:
-    DemoCatalogTest() : registry(dir.path().toStdString() + "/registry.reg") {
-        const QString root = dir.path();
-        QDir().mkpath(root + "/catalog");
-        QDir().mkpath(root + "/registry");
-        QDir().mkpath(root + "/reports");
-        EXPECT_TRUE(QFile::copy(QString::fromUtf8(KVF_DEMO_CATALOG_DIR "/catalog.sqlite"),
-                                root + "/catalog/catalog.sqlite"));
-        ScriptedPrompter quiet;
-        EXPECT_TRUE(dm.OpenDatabases({(root + "/catalog").toStdString(), (root + "/registry").toStdString(),
-                                      (root + "/reports").toStdString()},
-                                     quiet));
-        EXPECT_TRUE(dm.OpenCatalogTables(quiet));
+    DemoCatalogTest() : AppContextTest(CatalogRows::Demo) {
         order.Material = 1;
         order.FurnSys = "1205";
         order.Falz = 101;
@@ -48,10 +29,7 @@ protected:
         order.OpenType = 401;
         order.OuterProfColor = "SI";
         order.InnerProfColor = "SI";
-        setup.DefProfWidth = 70;
-        setup.DefProfThickness = 70;
-        context = std::make_unique<TAppContext>(TAppContext{prompter, registry, paths, setup, {}, {}});
-        context->Dm = &dm;
+        SetDemoDefaults(setup);
     }
 
     // A new position of shape 0 (one sash), 2 (a pair, the left sash main) or
@@ -74,14 +52,7 @@ protected:
         return position;
     }
 
-    QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    Registry registry;
-    TkvfPaths paths;
-    TkvfSetup setup;
-    TDM dm;
     TkvfOrder order;
-    std::unique_ptr<TAppContext> context;
 };
 
 // Drops the list down, moves to the row of `key` and presses Enter, as a user does.

@@ -15,12 +15,9 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include <filesystem>
-
 namespace kvf {
 namespace {
 
-namespace fs = std::filesystem;
 using test::Pick;
 using test::WhenModalShown;
 
@@ -32,34 +29,7 @@ std::string listPrice(TOrderForm& form, int index) {
 // An order window whose catalog is a copy of the demo catalog.
 class FittingsTotalTest : public test::OrderWindowFixture {
 protected:
-    FittingsTotalTest() {
-        fs::create_directories(install.Root() + "/demo");
-        EXPECT_TRUE(QFile::copy(QString::fromUtf8(KVF_DEMO_CATALOG_DIR "/catalog.sqlite"),
-                                QString::fromStdString(install.Root() + "/demo/catalog.sqlite")));
-        EXPECT_TRUE(
-            demo.OpenDatabases({install.Root() + "/demo", paths.RegistryDir, paths.ReportDir}, prompter));
-        EXPECT_TRUE(demo.OpenCatalogTables(prompter));
-        context->Dm = &demo;
-        setup.DefFurnSys = "1205";
-        setup.DefProfSys = "K9";
-        setup.DefMaterial = 1;
-        setup.DefFalzType = 101;
-        setup.DefDornType = 215;
-        setup.DefStulpFalzType = 302;
-        setup.DefFlugelType = 401;
-        setup.DefProfWidth = 70;
-        setup.DefProfThickness = 70;
-        setup.CurCurrency = 1;
-    }
-    ~FittingsTotalTest() override {
-        // The windows go before the catalog they read.
-        prompter.yesNoCancelAnswers.assign(8, YesNoCancelAnswer::No);
-        for (QMdiSubWindow* window : main->MdiArea()->subWindowList()) {
-            window->close();
-        }
-        QCoreApplication::processEvents();
-        context->Dm = &dm;
-    }
+    FittingsTotalTest() { useDemoCatalog(); }
 
     TOrderForm* newDemoWindow() {
         TOrderForm* form = newWindow("ИТ-1");
@@ -69,11 +39,9 @@ protected:
     }
 
     ShownCurrency roubles() {
-        CatalogLookups lookups(demo);
+        CatalogLookups lookups(*demo);
         return ShownCurrencyOf(&lookups, 1);
     }
-
-    TDM demo;
 };
 
 // How the user fills the fittings dialog for one case.
@@ -176,7 +144,7 @@ TEST_F(FittingsTotalTest, ArchArticlesWithALengthArePricedByTheMetre) {
     dialog.Pages->setCurrentIndex(2);
     ASSERT_TRUE(position.LeftFlugel.FurnComp);
 
-    CatalogLookups lookups(demo, {&form->Order().Currencies, form->Order().CurrencyID});
+    CatalogLookups lookups(*demo, {&form->Order().Currencies, form->Order().CurrencyID});
     Money byPieces;
     bool hasLength = false;
     for (int i = 0; i < position.LeftFlugel.FurnComp->ItemCount(); ++i) {

@@ -1,19 +1,25 @@
 #include "ui/korvena_app.h"
 
 #include "base/atomic_file.h"
+#include "base/scripted_prompter.h"
 #include "catalog/tdm.h"
+#include "config/paths.h"
+#include "config/registry.h"
 #include "config/setup.h"
+#include "support/qt/installation.h"
+#include "support/qt/modal_dialogs.h"
 #include "ui/config_list_dlg.h"
 #include "ui/currency_dlg.h"
 #include "ui/last_currency_update.h"
 #include "ui/main_form.h"
-#include "ui_fixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -30,16 +36,6 @@ using test::WhenModalShown;
 
 const char* const NoIniWarning =
     "Не найден файл конфигурации! Переустановите программу или произведите настройку вручную!";
-
-// Processes events until the condition holds or two seconds pass.
-bool waitFor(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 2000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
-}
 
 // One run of the program on the installation: start, the deferred requests, close.
 struct ProgramRun {
@@ -64,9 +60,12 @@ struct ProgramRun {
                 currencyAnswer ? dialog->accept() : dialog->reject();
             }
         });
-        const bool done = waitFor([this] { return requests.contains("NewsRequest"); });
-        waitFor([this] { return QApplication::activeModalWidget() == nullptr; });
-        return done;
+        // Each wait ends as soon as its condition holds; a failed one returns from its lambda only,
+        // and the caller checks the result.
+        const auto requested = [this] { return requests.contains("NewsRequest"); };
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(requested(), 10000); }();
+        [] { QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000); }();
+        return requested();
     }
 
     ScriptedPrompter prompter;

@@ -1,12 +1,13 @@
 #include "ui/main_form.h"
 
-#include "../qt/modal_helper.h"
 #include "base/scripted_prompter.h"
 #include "catalog/tdm.h"
 #include "config/desktop_memory.h"
 #include "config/paths.h"
 #include "config/registry.h"
 #include "config/setup.h"
+#include "support/qt/menu_captions.h"
+#include "support/qt/modal_dialogs.h"
 #include "ui/app_context.h"
 
 #include <QAction>
@@ -138,12 +139,7 @@ protected:
 TEST_F(MainFormTest, CaptionMenusAndShortcuts) {
     auto form = makeForm();
     EXPECT_EQ(QString::fromUtf8("Korvena ФУРНИТУРА: [Демо]"), form->windowTitle());
-    struct Case {
-        const char* item;
-        const char* caption;
-        QKeySequence shortcut;
-    };
-    const Case cases[] = {
+    const test::ItemCaption items[] = {
         {"OrderListItem", "Реестр заказов...", {}},
         {"NewItem", "&Новый", {}},
         {"NewOrderItem", "Заказ", QKeySequence(Qt::CTRL | Qt::Key_N)},
@@ -183,18 +179,8 @@ TEST_F(MainFormTest, CaptionMenusAndShortcuts) {
         {"DeleteRegOrderBut", "Удалить", {}},
         {"MoveToArchiveBut", "В архив", {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.item);
-        QAction* item = form->Item(c.item);
-        ASSERT_NE(nullptr, item);
-        EXPECT_EQ(QString::fromUtf8(c.caption), item->text());
-        EXPECT_EQ(c.shortcut, item->shortcut());
-    }
-    QStringList menus;
-    for (QAction* menu : form->menuBar()->actions()) {
-        menus << menu->text();
-    }
-    EXPECT_EQ(QStringList({"&Файл", "&Установки", "&Окно", "&Помощь"}), menus);
+    test::ExpectItemCaptions(*form, items);
+    EXPECT_EQ(QStringList({"&Файл", "&Установки", "&Окно", "&Помощь"}), test::MenuCaptions(*form->menuBar()));
     EXPECT_TRUE(form->Item("CurrencyItem")->text().startsWith(QString::fromUtf8("Курсы валют на ")));
     EXPECT_EQ(10, form->Item("CurrencyItem")->text().size() - QString::fromUtf8("Курсы валют на ").size());
 }
@@ -423,13 +409,7 @@ TEST_F(MainFormTest, ActiveChildMenusSitBetweenFileAndSettings) {
     QMenu order(QString::fromUtf8("&Заказ"));
     factory.last->menus = {&edit, &order};
     form->MenuUpdate();
-    auto captions = [&form] {
-        QStringList texts;
-        for (QAction* menu : form->menuBar()->actions()) {
-            texts << menu->text();
-        }
-        return texts;
-    };
+    auto captions = [&form] { return test::MenuCaptions(*form->menuBar()); };
     EXPECT_EQ(QStringList({"&Файл", "&Редактировать", "&Заказ", "&Установки", "&Окно", "&Помощь"}),
               captions());
     form->OpenRegistryRequest();

@@ -3,18 +3,11 @@
 // with two currencies and one article (Installation::FillCatalog), an empty
 // registry database, the orders folder, and the program's child factory.
 
-#include "base/scripted_prompter.h"
 #include "catalog/catalog_lookups.h"
-#include "catalog/tdm.h"
-#include "config/paths.h"
-#include "config/registry.h"
-#include "config/setup.h"
 #include "model/order.h"
-#include "ui/app_context.h"
-#include "ui/child_factory.h"
-#include "ui/main_form.h"
+#include "support/qt/app_context_test.h"
+#include "support/qt/modal_dialogs.h"
 #include "ui/order_form.h"
-#include "ui_fixture.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -61,32 +54,33 @@ private:
     bool active_ = false;
 };
 
-class OrderWindowFixture : public ::testing::Test {
+class OrderWindowFixture : public AppContextTest {
 protected:
-    OrderWindowFixture() : registry(install.RegistryFile()) {
-        install.FillCatalog();
-        paths.ConfigName = "Демо";
-        paths.CatalogDir = install.Catalog();
-        paths.ServerDir = install.Server();
-        paths.OrdersDir = install.Server() + "/Orders";
-        paths.RegistryDir = install.Server() + "/Registry";
-        paths.ReportDir = install.Reports();
-        EXPECT_TRUE(dm.OpenDatabases({paths.CatalogDir, paths.RegistryDir, paths.ReportDir}, prompter));
-        dm.OpenCatalogTables(prompter);
+    OrderWindowFixture() : AppContextTest(CatalogRows::Small) {
         setup.CurCurrency = 1;
         setup.NDSTax = 20;
-        context = std::make_unique<TAppContext>(
-            TAppContext{prompter, registry, paths, setup, {}, install.Exe(), &dm, nullptr, &factory});
-        main = std::make_unique<TMainForm>(*context);
-        main->resize(1000, 700);
-        main->show();
+        ShowMainWindow(factory);
     }
     ~OrderWindowFixture() override {
-        // Windows still open close without saving.
+        // Windows still open close without saving, before the catalogs they read.
         prompter.yesNoCancelAnswers.assign(8, YesNoCancelAnswer::No);
         main->close();
         main.reset();
-        dm.CloseDatabases();
+        if (demo) {
+            demo->CloseDatabases();
+        }
+    }
+
+    // Switches the windows to a copy of the demo catalog with the settings' defaults for it.
+    TDM& useDemoCatalog() {
+        install.CopyDemoCatalog(install.Root() + "/demo");
+        demo = std::make_unique<TDM>();
+        EXPECT_TRUE(
+            demo->OpenDatabases({install.Root() + "/demo", paths.RegistryDir, paths.ReportDir}, prompter));
+        EXPECT_TRUE(demo->OpenCatalogTables(prompter));
+        context->Dm = demo.get();
+        SetDemoDefaults(setup);
+        return *demo;
     }
 
     // A new order window without its properties request (created as the factory does).
@@ -140,15 +134,8 @@ protected:
         return texts;
     }
 
-    Installation install;
-    ScriptedPrompter prompter;
-    Registry registry;
-    TkvfPaths paths;
-    TkvfSetup setup;
-    TDM dm;
     TKorvenaChildFactory factory;
-    std::unique_ptr<TAppContext> context;
-    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<TDM> demo;
 };
 
 } // namespace kvf::test

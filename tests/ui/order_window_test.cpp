@@ -1,8 +1,11 @@
 #include "order_fixture.h"
 
+#include "../model/damaged_orders/damaged_orders.h"
+
 #include "base/atomic_file.h"
 #include "config/last_order_no.h"
 #include "fittings_fixture.h"
+#include "support/qt/menu_captions.h"
 #include "ui/position_list.h"
 #include "ui/set_furn_dlg.h"
 
@@ -98,12 +101,7 @@ protected:
 
 TEST_F(OrderWindowTest, MergedMenusCaptionsAndShortcuts) {
     TOrderForm* form = newWindow();
-    struct Case {
-        const char* item;
-        const char* caption;
-        QKeySequence shortcut;
-    };
-    const Case cases[] = {
+    const test::ItemCaption items[] = {
         {"CopyItem", "&Копировать", QKeySequence(Qt::CTRL | Qt::Key_C)},
         {"PasteItem", "&Вставить", QKeySequence(Qt::CTRL | Qt::Key_V)},
         {"SelectAllItem", "&Выделить все", QKeySequence(Qt::CTRL | Qt::Key_A)},
@@ -121,19 +119,9 @@ TEST_F(OrderWindowTest, MergedMenusCaptionsAndShortcuts) {
         {"ExportVorneItem", "Формат \"ВорнеБела\"", {}},
         {"ExportXMLItem", "Формат XML", {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.item);
-        QAction* item = form->Item(c.item);
-        ASSERT_NE(nullptr, item);
-        EXPECT_EQ(QString::fromUtf8(c.caption), item->text());
-        EXPECT_EQ(c.shortcut, item->shortcut());
-    }
-    QStringList menus;
-    for (QAction* menu : main->menuBar()->actions()) {
-        menus << menu->text();
-    }
+    test::ExpectItemCaptions(*form, items);
     EXPECT_EQ(QStringList({"&Файл", "&Редактировать", "&Заказ", "Сервис", "&Установки", "&Окно", "&Помощь"}),
-              menus);
+              test::MenuCaptions(*main->menuBar()));
     QStringList columns;
     for (int i = 0; i < form->ListView()->columnCount(); ++i) {
         columns << form->ListView()->headerItem()->text(i);
@@ -228,22 +216,7 @@ TEST_F(OrderWindowTest, RoadFromNewOrderToRecalculation) {
 
 // A new position through the position dialog and the real fittings dialog over the demo catalog.
 TEST_F(OrderWindowTest, NewPositionRunsThePositionAndFittingsDialogs) {
-    fs::create_directories(install.Root() + "/demo");
-    ASSERT_TRUE(QFile::copy(QString::fromUtf8(KVF_DEMO_CATALOG_DIR "/catalog.sqlite"),
-                            QString::fromStdString(install.Root() + "/demo/catalog.sqlite")));
-    TDM demo;
-    ASSERT_TRUE(demo.OpenDatabases({install.Root() + "/demo", paths.RegistryDir, paths.ReportDir}, prompter));
-    ASSERT_TRUE(demo.OpenCatalogTables(prompter));
-    context->Dm = &demo;
-    setup.DefFurnSys = "1205";
-    setup.DefProfSys = "K9";
-    setup.DefMaterial = 1;
-    setup.DefFalzType = 101;
-    setup.DefDornType = 215;
-    setup.DefStulpFalzType = 302;
-    setup.DefFlugelType = 401;
-    setup.DefProfWidth = 70;
-    setup.DefProfThickness = 70;
+    useDemoCatalog();
     TOrderForm* form = newWindow("Д-1");
 
     WhenModalsShown({[](QWidget* dialog) { dialog->findChild<QPushButton*>("OkBut")->click(); },
@@ -272,11 +245,6 @@ TEST_F(OrderWindowTest, NewPositionRunsThePositionAndFittingsDialogs) {
                      [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); }});
     form->Item("NewPosItem")->trigger();
     EXPECT_EQ(1, form->Order().Count());
-    // The window goes before the catalog it reads.
-    prompter.yesNoCancelAnswers.push_back(YesNoCancelAnswer::No);
-    form->parentWidget()->close();
-    settle();
-    context->Dm = &dm;
 }
 
 TEST_F(OrderWindowTest, ANewWindowSavesOnlyAfterAChange) {
@@ -464,29 +432,17 @@ TEST_F(OrderWindowTest, AFailedSaveKeepsTheOrderAndTheOldFile) {
 }
 
 TEST_F(OrderWindowTest, DamagedFilesOpenNothing) {
-    TOrderForm* form = newWindow("D-1");
-    addPosition(form->Order(), "1", "first");
-    ASSERT_TRUE(form->SaveToFile(orderFile("D-1.kfo370")));
-    const std::string bytes = ReadFileBytes(orderFile("D-1.kfo370"));
-    struct Case {
-        const char* name;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {"truncated in a position", bytes.substr(0, bytes.size() - 40)},
-        {"header only", bytes.substr(0, 40)},
-        {"not an order", "hello"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const test::DamagedOrder& damaged : test::kDamagedOrders) {
+        SCOPED_TRACE(damaged.file);
         prompter.records.clear();
         const std::string file = orderFile("broken.kfo370");
-        WriteFileAtomic(file, c.bytes);
+        fs::create_directories(paths.OrdersDir);
+        fs::copy_file(test::DamagedOrderFile(damaged), file, fs::copy_options::overwrite_existing);
         const int before = static_cast<int>(main->Children().size());
         EXPECT_EQ(nullptr, openWindow(file)) << ::testing::PrintToString(prompter.records.size());
         EXPECT_EQ(before, static_cast<int>(main->Children().size()));
         ASSERT_FALSE(messages(MessageKind::Error).empty());
-        EXPECT_TRUE(messages(MessageKind::Error).back().starts_with("Ошибка загрузки заказа!\r\n("));
+        EXPECT_EQ(damaged.message, messages(MessageKind::Error).back());
     }
 }
 

@@ -1,9 +1,9 @@
 // The complect and article pickers over small tables built here.
 
-#include "../qt/modal_helper.h"
 #include "base/scripted_prompter.h"
 #include "catalog/tdm.h"
 #include "fittings_fixture.h"
+#include "support/qt/modal_dialogs.h"
 #include "ui/change_furn_dlg.h"
 #include "ui/data_grid.h"
 #include "ui/select_article_dlg.h"

@@ -16,7 +16,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 
 #include <filesystem>
 
@@ -41,31 +40,6 @@ protected:
     std::string orderFile(const std::string& name) const { return paths.OrdersDir + "/" + name; }
 
     std::vector<std::string> confirmations() const { return prompter.Texts(MessageKind::Confirmation); }
-
-    // Answers the next file dialog with `name` typed into it.
-    static void typeFileName(const std::string& name) {
-        WhenModalShown([name](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            ASSERT_NE(nullptr, dialog);
-            dialog->selectFile(QString::fromStdString(name));
-            static_cast<QDialog*>(dialog)->accept();
-        });
-    }
-
-    // Clicks `button` of the next message box that comes up (from inside another dialog's event loop too).
-    static void answerMessageBox(QMessageBox::StandardButton button) {
-        auto timer = std::make_shared<QTimer>();
-        timer->setInterval(5);
-        QObject::connect(timer.get(), &QTimer::timeout, [timer, button] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible()) {
-                return;
-            }
-            timer->stop();
-            box->button(button)->click();
-        });
-        timer->start();
-    }
 
     void closeWithoutSaving(TOrderForm* form) {
         prompter.yesNoCancelAnswers.push_back(YesNoCancelAnswer::No);
@@ -148,7 +122,7 @@ TEST_F(RegistryMatchesFilesOrderWindow, ARenamedFileTakesItsRowsAlong) {
     prompter.confirmAnswers = {true, true};
     // The proposed name is taken: the file dialog asks too before our own question.
     WhenModalShown([](QWidget* dialog) {
-        answerMessageBox(QMessageBox::Yes);
+        test::AnswerMessageBox(QMessageBox::Yes);
         static_cast<QDialog*>(dialog)->accept();
     });
     ASSERT_TRUE(main->SaveChild(*form));
@@ -175,7 +149,7 @@ TEST_F(RegistryMatchesFilesOrderWindow, TheSaveDialogsAlwaysWriteTheirExtension)
     for (const Case& c : orders) {
         SCOPED_TRACE(c.name);
         TOrderForm* form = newWindow(std::string("E-") + c.typed);
-        typeFileName(c.typed);
+        test::ChooseFiles({c.typed});
         ASSERT_TRUE(main->SaveChildAs(*form));
         EXPECT_EQ(orderFile(c.saved), form->FileName());
         EXPECT_TRUE(fs::exists(orderFile(c.saved)));
@@ -187,7 +161,7 @@ TEST_F(RegistryMatchesFilesOrderWindow, TheSaveDialogsAlwaysWriteTheirExtension)
     form->Order().OrderNo = "E-10";
     form->SetUnsaved();
     prompter.confirmAnswers = {true};
-    typeFileName("E-10.kfs370");
+    test::ChooseFiles({"E-10.kfs370"});
     ASSERT_TRUE(main->SaveChild(*form));
     EXPECT_EQ(orderFile("E-10.kfs370.kfo370"), form->FileName());
 
@@ -198,7 +172,7 @@ TEST_F(RegistryMatchesFilesOrderWindow, TheSaveDialogsAlwaysWriteTheirExtension)
     ASSERT_NE(nullptr, selection);
     main->AddChild(selection);
     selection->Selection().SelNo = "S-1";
-    typeFileName(paths.SelectionDir + "/s.kfo370");
+    test::ChooseFiles({paths.SelectionDir + "/s.kfo370"});
     ASSERT_TRUE(main->SaveChildAs(*selection));
     EXPECT_EQ(paths.SelectionDir + "/s.kfo370.kfs370", selection->FileName());
     EXPECT_TRUE(fs::exists(selection->FileName()));
@@ -250,7 +224,7 @@ TEST_F(RegistryMatchesFilesRegistryWindow, RegisteringAFileARowNamesUpdatesThatR
     const std::string file = order("a.kfo370", "A-2", "Новый");
     rows("('A-1', 'a', '%A.KFO370')");
     TOrderListForm& form = open();
-    chooseFiles({"a.kfo370"});
+    test::ChooseFiles({"a.kfo370"});
     form.Item("RegistrateOrderItem")->trigger();
     EXPECT_EQ(std::vector<std::string>{"A-2"}, gridRows(form));
     EXPECT_EQ(std::vector<std::string>{RowUpdatedMessage(file, "A-1")},

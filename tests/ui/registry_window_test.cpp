@@ -32,7 +32,7 @@ protected:
     }
 
     void registerFiles(TOrderListForm& form, const std::vector<std::string>& names) {
-        chooseFiles(names);
+        test::ChooseFiles(names);
         form.Item("RegistrateOrderItem")->trigger();
     }
 

@@ -5,11 +5,12 @@
 #include "config/setup.h"
 #include "model/order.h"
 #include "model/order_selection.h"
+#include "support/qt/installation.h"
+#include "support/qt/modal_dialogs.h"
 #include "ui/app_context.h"
 #include "ui/report_designer.h"
 #include "ui/report_list_dlg.h"
 #include "ui/report_preview.h"
-#include "ui_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

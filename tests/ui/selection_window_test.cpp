@@ -3,6 +3,7 @@
 // (with the offer to rename after a new number) and loaded again; adding an
 // order twice; the properties dialog's rates; the close rules.
 
+#include "model/order.h"
 #include "model/order_selection.h"
 #include "registry_windows_fixture.h"
 #include "ui/order_list_form.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -72,7 +74,7 @@ TEST_F(SelectionWindow, FromMarkedRegistryOrdersSortedDraggedSavedAndReloaded) {
     main->OpenRegistryRequest();
     auto* registry = dynamic_cast<TOrderListForm*>(main->ActiveChild());
     ASSERT_NE(nullptr, registry);
-    chooseFiles({"a.kfo370", "b.kfo370", "c.kfo370"});
+    test::ChooseFiles({"a.kfo370", "b.kfo370", "c.kfo370"});
     registry->Item("RegistrateOrderItem")->trigger();
     registry->Model()->ToggleMark(2);
     registry->Model()->ToggleMark(0);
@@ -183,7 +185,7 @@ TEST_F(SelectionWindow, AddingAnOrderAgainUpdatesItsRows) {
     clickHeader(form, TOrderSelectionForm::IncludedColumn);
     EXPECT_FALSE(form.Modified());
 
-    chooseFiles({"a.kfo370"});
+    test::ChooseFiles({"a.kfo370"});
     form.Item("AddOrderItem")->trigger();
     EXPECT_EQ((std::vector<QString>{"1100", "1200"}), column(form, TOrderSelectionForm::WidthColumn));
     EXPECT_EQ((std::vector<QString>{"1", "2"}), column(form, TOrderSelectionForm::NumberColumn));

@@ -1,8 +1,4 @@
-#pragma once
-// The main of the Qt and window tests. They need a QApplication on the
-// offscreen platform, and never the real user's registry or settings: HOME,
-// XDG_CONFIG_HOME and KORVENA_REGISTRY point into a temporary folder for the
-// whole run.
+#include "offscreen_tests.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -10,7 +6,7 @@
 
 namespace kvf::test {
 
-inline int RunOffscreenTests(int argc, char** argv) {
+int RunOffscreenTests(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

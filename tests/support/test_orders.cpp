@@ -1,5 +1,4 @@
-#pragma once
-// Small order files made in a test.
+#include "test_orders.h"
 
 #include "base/scripted_prompter.h"
 #include "model/construction.h"
@@ -8,15 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <string>
 
 namespace kvf::test {
 
-// An order with the given number and customer and `positions` positions
-// "1", "2", ... named "Окно N", N pieces each, of (1000 + 100 N) x 1200 mm;
-// returns its path.
-inline std::string WriteTestOrder(const std::string& path, const std::string& no,
-                                  const std::string& customer = "Иванов", int positions = 1) {
+std::string WriteTestOrder(const std::string& path, const std::string& no, const std::string& customer,
+                           int positions) {
     TkvfOrder order;
     order.OrderNo = no;
     order.Customer = customer;
