@@ -51,7 +51,7 @@ endfunction()
 
 # The folders named by the includes of every source and header under <dir>,
 # subfolders included.
-function(kvf_included_folders dir out)
+function(_kvf_included_folders dir out)
   file(GLOB_RECURSE files ${dir}/*.h ${dir}/*.cpp)
   set(included "")
   foreach(file IN LISTS files)
@@ -128,7 +128,7 @@ function(kvf_check_links folder dir deps)
   endforeach()
 
   file(GLOB_RECURSE files ${dir}/*.h ${dir}/*.cpp)
-  kvf_included_folders(${dir} included)
+  _kvf_included_folders(${dir} included)
   foreach(link IN LISTS links)
     if(NOT link IN_LIST uses)
       message(FATAL_ERROR "src/${folder} links kvf_${link}, but ${folder} may use only: ${allowed} "
