@@ -64,14 +64,14 @@ docs: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target guide_screenshots
 	@$(BUILD)/docs/guide_screenshots docs/guide/images
 
-SOURCES = $(shell git ls-files '*.cpp' '*.h')
+CLANG_FORMAT_SOURCES = git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format
 
 format:
-	@clang-format -i $(SOURCES)
+	@$(CLANG_FORMAT_SOURCES) -i
 
 # Fails when `make format` would change a source.
 format-check:
-	@clang-format --dry-run -Werror $(SOURCES)
+	@$(CLANG_FORMAT_SOURCES) --dry-run -Werror
 
 clean:
 	@rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)
