@@ -4,14 +4,16 @@ FUZZ_BUILD ?= build-fuzz
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
+# CI builds with WERROR=ON: any compiler warning fails the build.
+WERROR ?= OFF
 
-.PHONY: deps configure build test test-sanitize run bench fuzz format clean package install docs
+.PHONY: deps configure build test test-sanitize run bench fuzz format format-check clean package install docs
 
 deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVF_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -34,6 +36,7 @@ install: build
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVF_QT=OFF -DKVF_BENCH=OFF \
+	  -DKVF_WERROR=$(WERROR) \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -61,8 +64,14 @@ docs: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target guide_screenshots
 	@$(BUILD)/docs/guide_screenshots docs/guide/images
 
+CLANG_FORMAT_SOURCES = git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format
+
 format:
-	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	@$(CLANG_FORMAT_SOURCES) -i
+
+# Fails when `make format` would change a source.
+format-check:
+	@$(CLANG_FORMAT_SOURCES) --dry-run -Werror
 
 clean:
 	@rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)

@@ -112,6 +112,7 @@ TSetFurnDlg::TSetFurnDlg(TAppContext& ctx, TkvfConstruction& position, QWidget* 
                                                                                position.Order->CurrencyID}
                                                               : CatalogPricing{}),
                        std::make_unique<TkvfConstruction>(position.Order),
+                       {},
                        {}}),
       lookups_(state_->Lookups), preview_(*state_->Preview), slots_(state_->Slots) {
     setWindowTitle(u("Фурнитура"));

@@ -118,8 +118,9 @@ TEST(Money, FormatAndParse) {
         SCOPED_TRACE(c.text);
         const std::optional<Money> parsed = Money::Parse(c.text);
         ASSERT_EQ(c.raw.has_value(), parsed.has_value());
-        if (c.raw)
+        if (c.raw) {
             EXPECT_EQ(*c.raw, parsed->Raw());
+        }
     }
 }
 

@@ -39,8 +39,9 @@ TEST(Rounding, ScaledValuesAndFixedTexts) {
         const double scaled = RoundScaled(c.value, c.places);
         EXPECT_EQ(c.scaled, scaled);
         EXPECT_EQ(std::signbit(c.scaled), std::signbit(scaled));
-        if (c.fixedText != nullptr)
+        if (c.fixedText != nullptr) {
             EXPECT_EQ(c.fixedText, FormatFixed(c.value, c.places));
+        }
     }
     // Money halves to even.
     EXPECT_EQ(Money::FromRaw(10000).MulRound(1.00005), Money::FromRaw(10000));

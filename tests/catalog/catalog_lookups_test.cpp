@@ -172,8 +172,9 @@ TEST_F(LookupsTest, FoundMissingAndSilent) {
         }
         bool alwaysRaises = std::string(c.name).find("always") != std::string::npos ||
                             std::string(c.name).rfind("GetPriceGroupPercent", 0) == 0;
-        if (!alwaysRaises)
+        if (!alwaysRaises) {
             EXPECT_EQ(c.neutral, c.lookup(c.missing, true));
+        }
     }
 }
 

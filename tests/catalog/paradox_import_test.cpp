@@ -92,8 +92,9 @@ TEST(ParadoxImport, EverySampleTableReadsEveryRow) {
         SCOPED_TRACE(c.name);
         ParadoxTable t = ReadParadoxTable(kSamples + c.name);
         EXPECT_EQ(c.rows, t.Rows.size());
-        if (c.fields)
+        if (c.fields) {
             EXPECT_EQ(c.fields, t.Fields.size());
+        }
         for (const auto& row : t.Rows)
             ASSERT_EQ(t.Fields.size(), row.size());
     }

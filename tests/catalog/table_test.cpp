@@ -89,8 +89,9 @@ TEST_F(TableTest, LocateForms) {
         t.First();
         bool found = t.Locate(c.field, {Value{std::string(c.value)}}, c.options);
         EXPECT_EQ(c.foundNo != nullptr, found);
-        if (found)
+        if (found) {
             EXPECT_EQ(c.foundNo, t.AsString("No"));
+        }
     }
     EXPECT_THROW(t.Locate("Nope", {Value{std::string("x")}}), KvfError);
 }

@@ -137,8 +137,9 @@ TEST_F(CmdSelectionOrders, MatListOfTheIncludedItems) {
     ASSERT_FALSE(lines.empty());
     for (size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(lines[i].dump());
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(lines[i - 1]["ID"].get<std::string>(), lines[i]["ID"].get<std::string>());
+        }
         const double quantity = lines[i]["Quantity"].get<double>();
         const double price = std::stod(lines[i]["Price"].get<std::string>());
         EXPECT_NEAR(quantity * price, std::stod(lines[i]["Cost"].get<std::string>()), 0.01);

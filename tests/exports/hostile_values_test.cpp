@@ -60,8 +60,9 @@ TEST_F(HostileTextExport, ControlCharactersInFieldsBecomeBlanks) {
         for (size_t i = 0; i < clean.size(); ++i) {
             SCOPED_TRACE("line " + std::to_string(i + 1));
             // Below the five heading lines every line has its fixed width.
-            if (i >= 5)
+            if (i >= 5) {
                 EXPECT_EQ(clean[i].size(), hostile[i].size()) << FromAnsi(hostile[i]);
+            }
             for (char c : hostile[i])
                 EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << FromAnsi(hostile[i]);
         }

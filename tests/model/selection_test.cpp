@@ -108,8 +108,9 @@ TEST_F(SelectionFile, VersionAndHeaderChecks) {
         } else {
             EXPECT_EQ(c.records, answers.records);
         }
-        if (c.loads)
+        if (c.loads) {
             EXPECT_EQ(2, selection.Count());
+        }
     }
 }
 

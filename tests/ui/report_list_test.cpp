@@ -239,8 +239,9 @@ TEST_F(ReportListTest, PdfSavesTheCurrentTemplateAlwaysAsAPdfNamedAfterTheOrder)
         };
         d->PdfBut->click();
         EXPECT_EQ(QFileInfo(offered).fileName(), QString::fromUtf8("З_15.pdf"));
-        if (QFileInfo(documents).isDir())
+        if (QFileInfo(documents).isDir()) {
             EXPECT_EQ(QFileInfo(offered).absolutePath(), QFileInfo(documents).absoluteFilePath());
+        }
         QFile written(c.written);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_TRUE(written.read(5) == "%PDF-");

@@ -1,0 +1,4 @@
+#include "high/high.h"
+#include "low/low.h"
+
+struct Detail : High, Low {};

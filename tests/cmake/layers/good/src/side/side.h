@@ -1,0 +1,3 @@
+#include "low/low.h"
+
+struct Side : Low {};

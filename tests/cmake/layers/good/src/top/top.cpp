@@ -1,0 +1,4 @@
+#include "high/high.h"
+#include "side/side.h"
+
+struct Top : High, Side {};
