@@ -70,7 +70,7 @@ format:
 	@$(CLANG_FORMAT_SOURCES) -i
 
 # Fails when `make format` would change a source.
-format-check:
+format-check: deps
 	@$(CLANG_FORMAT_SOURCES) --dry-run -Werror
 
 clean:

@@ -13,10 +13,10 @@
 #include "engine/composition_trace.h"
 #include "engine/fittings_engine.h"
 #include "engine/order_recalc.h"
-#include "engine/registry_compare.h"
 #include "model/construction.h"
 #include "model/order.h"
 #include "model/shape.h"
+#include "registry/registry_compare.h"
 
 #include "quiet_prompter.h"
 

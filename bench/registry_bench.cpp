@@ -5,16 +5,16 @@
 #include "base/atomic_file.h"
 #include "base/scripted_prompter.h"
 #include "catalog/database.h"
-#include "catalog/order_registry.h"
 #include "catalog/tdm.h"
 #include "cli/commands.h"
 #include "config/paths.h"
 #include "config/registry.h"
 #include "config/setup.h"
-#include "ui/app_context.h"
-#include "ui/main_form.h"
-#include "ui/order_list_form.h"
-#include "ui/order_list_model.h"
+#include "registry/order_registry.h"
+#include "ui/models/order_list_model.h"
+#include "ui/windows/app_context.h"
+#include "ui/windows/main_form.h"
+#include "ui/windows/order_list_form.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -4,8 +4,8 @@
 #include "model/construction.h"
 #include "model/order.h"
 #include "model/shape.h"
-#include "ui/money_text.h"
-#include "ui/position_list.h"
+#include "ui/widgets/money_text.h"
+#include "ui/widgets/position_list.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

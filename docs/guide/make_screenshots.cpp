@@ -5,12 +5,12 @@
 #include "base/scripted_prompter.h"
 #include "config/demo_installation.h"
 #include "config/registry.h"
-#include "ui/child_factory.h"
-#include "ui/first_start_dlg.h"
-#include "ui/korvena_app.h"
-#include "ui/main_form.h"
-#include "ui/order_form.h"
-#include "ui/position_list.h"
+#include "ui/dialogs/first_start_dlg.h"
+#include "ui/widgets/position_list.h"
+#include "ui/windows/child_factory.h"
+#include "ui/windows/korvena_app.h"
+#include "ui/windows/main_form.h"
+#include "ui/windows/order_form.h"
 
 #include <QAction>
 #include <QApplication>

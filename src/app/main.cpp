@@ -2,9 +2,9 @@
 #include "info_switches.h"
 #include "qt/qt_prompter.h"
 #include "qt/qt_translations.h"
-#include "ui/child_factory.h"
-#include "ui/korvena_app.h"
-#include "ui/main_form.h"
+#include "ui/windows/child_factory.h"
+#include "ui/windows/korvena_app.h"
+#include "ui/windows/main_form.h"
 
 #include <QApplication>
 

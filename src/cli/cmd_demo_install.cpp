@@ -8,12 +8,12 @@
 
 #include "base/error.h"
 #include "catalog/database.h"
-#include "catalog/order_registry.h"
 #include "cli/args.h"
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
 #include "config/demo_installation.h"
 #include "config/registry.h"
+#include "registry/order_registry.h"
 
 #include <ostream>
 

@@ -35,7 +35,9 @@ int RunOrderRecalc(const std::vector<std::string>& words, std::ostream&, std::os
     CatalogLookups lookups(dm, {&order.Currencies, order.CurrencyID});
     EngineContext ctx{dm, lookups, prompter, args.Switch("debug")};
     try {
-        RecalcOrder(ctx, order, {.PricesOnly = args.Switch("prices-only")});
+        RecalcOptions options;
+        options.PricesOnly = args.Switch("prices-only");
+        RecalcOrder(ctx, order, options);
     } catch (const KvfError& e) {
         err << e.what() << "\n";
         return 1;

@@ -20,10 +20,10 @@
 
 #include "base/error.h"
 #include "catalog/database.h"
-#include "catalog/order_registry.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/settings_run.h"
+#include "registry/order_registry.h"
 
 #include <nlohmann/json.hpp>
 #include <ostream>

@@ -14,7 +14,7 @@
 #include "cli/commands.h"
 #include "cli/compare_json.h"
 #include "cli/settings_run.h"
-#include "engine/registry_compare.h"
+#include "registry/registry_compare.h"
 
 #include <nlohmann/json.hpp>
 

@@ -11,7 +11,6 @@
 //       catalog's current prices, one JSON object a line
 
 #include "catalog/catalog_lookups.h"
-#include "catalog/selection_orders.h"
 #include "catalog/tdm.h"
 #include "cli/args.h"
 #include "cli/catalog_folder.h"
@@ -19,6 +18,7 @@
 #include "cli/model_json.h"
 #include "cli/settings_run.h"
 #include "model/order_selection.h"
+#include "registry/selection_orders.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>

@@ -5,10 +5,10 @@
 #include "../catalog/database_holder.h"
 #include "base/error.h"
 #include "catalog/database.h"
-#include "catalog/order_registry.h"
+#include "registry/order_registry.h"
 #include "support/qt/modal_dialogs.h"
 #include "support/temp_folder.h"
-#include "ui/database_wait_note.h"
+#include "ui/windows/database_wait_note.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -8,11 +8,11 @@
 #include "config/setup.h"
 #include "exports/supplier_format.h"
 #include "support/qt/modal_dialogs.h"
-#include "ui/app_context.h"
-#include "ui/export_dialogs.h"
-#include "ui/ftp_setup_dlg.h"
-#include "ui/text_export_dlg.h"
-#include "ui/vbh_export_dlg.h"
+#include "ui/dialogs/export_dialogs.h"
+#include "ui/dialogs/ftp_setup_dlg.h"
+#include "ui/dialogs/text_export_dlg.h"
+#include "ui/dialogs/vbh_export_dlg.h"
+#include "ui/windows/app_context.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -9,7 +9,7 @@
 #include "model/shape.h"
 #include "support/qt/app_context_test.h"
 #include "support/qt/modal_dialogs.h"
-#include "ui/lookup_combo.h"
+#include "ui/widgets/lookup_combo.h"
 
 #include <QAbstractItemView>
 #include <QTest>

@@ -4,9 +4,9 @@
 
 #include "fittings_fixture.h"
 #include "order_fixture.h"
-#include "ui/money_text.h"
-#include "ui/position_list.h"
-#include "ui/set_furn_dlg.h"
+#include "ui/dialogs/set_furn_dlg.h"
+#include "ui/widgets/money_text.h"
+#include "ui/widgets/position_list.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,17 +1,17 @@
-#include "ui/korvena_app.h"
+#include "ui/windows/korvena_app.h"
 
 #include "base/atomic_file.h"
 #include "base/scripted_prompter.h"
 #include "catalog/tdm.h"
+#include "config/last_currency_update.h"
 #include "config/paths.h"
 #include "config/registry.h"
 #include "config/setup.h"
 #include "support/qt/installation.h"
 #include "support/qt/modal_dialogs.h"
-#include "ui/config_list_dlg.h"
-#include "ui/currency_dlg.h"
-#include "ui/last_currency_update.h"
-#include "ui/main_form.h"
+#include "ui/dialogs/config_list_dlg.h"
+#include "ui/dialogs/currency_dlg.h"
+#include "ui/windows/main_form.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/main_form.h"
+#include "ui/windows/main_form.h"
 
 #include "base/scripted_prompter.h"
 #include "catalog/tdm.h"
@@ -8,7 +8,7 @@
 #include "config/setup.h"
 #include "support/qt/menu_captions.h"
 #include "support/qt/modal_dialogs.h"
-#include "ui/app_context.h"
+#include "ui/windows/app_context.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "model/order.h"
 #include "support/qt/app_context_test.h"
 #include "support/qt/modal_dialogs.h"
-#include "ui/order_form.h"
+#include "ui/windows/order_form.h"
 
 #include <QApplication>
 #include <QMdiArea>

@@ -2,8 +2,8 @@
 
 #include "base/number_format.h"
 #include "config/last_order_no.h"
-#include "ui/lookup_combo.h"
-#include "ui/order_prop_dlg.h"
+#include "ui/dialogs/order_prop_dlg.h"
+#include "ui/widgets/lookup_combo.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include "config/last_order_no.h"
 #include "fittings_fixture.h"
 #include "support/qt/menu_captions.h"
-#include "ui/position_list.h"
-#include "ui/set_furn_dlg.h"
+#include "ui/dialogs/set_furn_dlg.h"
+#include "ui/widgets/position_list.h"
 
 #include <QAction>
 #include <QCheckBox>

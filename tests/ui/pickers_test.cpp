@@ -4,11 +4,11 @@
 #include "catalog/tdm.h"
 #include "fittings_fixture.h"
 #include "support/qt/modal_dialogs.h"
-#include "ui/change_furn_dlg.h"
-#include "ui/data_grid.h"
-#include "ui/select_article_dlg.h"
-#include "ui/select_complect_dlg.h"
-#include "ui/table_model.h"
+#include "ui/dialogs/change_furn_dlg.h"
+#include "ui/dialogs/select_article_dlg.h"
+#include "ui/dialogs/select_complect_dlg.h"
+#include "ui/models/table_model.h"
+#include "ui/widgets/data_grid.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,12 +1,12 @@
-#include "ui/simple_pos_prop_dlg.h"
+#include "ui/dialogs/simple_pos_prop_dlg.h"
 
 #include "base/scripted_prompter.h"
 #include "config/paths.h"
 #include "config/registry.h"
 #include "config/setup.h"
 #include "model/order.h"
-#include "ui/app_context.h"
-#include "ui/shape_pictures.h"
+#include "ui/widgets/shape_pictures.h"
+#include "ui/windows/app_context.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "base/scripted_prompter.h"
 #include "catalog/tdm.h"
-#include "ui/property_grid.h"
+#include "ui/widgets/property_grid.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>

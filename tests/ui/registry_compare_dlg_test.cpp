@@ -3,8 +3,8 @@
 // each order's details on a double click.
 
 #include "../cli/small_catalog.h"
-#include "ui/catalog_dlg.h"
-#include "ui/registry_compare_dlg.h"
+#include "ui/dialogs/catalog_dlg.h"
+#include "ui/dialogs/registry_compare_dlg.h"
 
 #include <QHeaderView>
 #include <QPushButton>

@@ -2,10 +2,10 @@
 // order's total with VAT, whether the row is written by a save from the order
 // window or by "Обновить данные" in the registry window.
 
-#include "catalog/order_registry.h"
 #include "order_fixture.h"
-#include "ui/order_list_form.h"
-#include "ui/order_list_model.h"
+#include "registry/order_registry.h"
+#include "ui/models/order_list_model.h"
+#include "ui/windows/order_list_form.h"
 
 #include <QAction>
 

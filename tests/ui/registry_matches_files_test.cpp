@@ -3,13 +3,13 @@
 // renamed, the save dialogs always write their own extension, and the registry
 // window's check finds the rows that do not describe their file.
 
-#include "catalog/order_registry.h"
 #include "model/order_selection.h"
 #include "order_fixture.h"
+#include "registry/order_registry.h"
 #include "registry_windows_fixture.h"
-#include "ui/order_list_form.h"
-#include "ui/order_list_model.h"
-#include "ui/order_selection_form.h"
+#include "ui/models/order_list_model.h"
+#include "ui/windows/order_list_form.h"
+#include "ui/windows/order_selection_form.h"
 
 #include <QAction>
 #include <QFileDialog>

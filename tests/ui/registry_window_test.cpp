@@ -2,10 +2,10 @@
 // dialog, opening, refreshing, deleting with and without recycling,
 // archiving, clearing, finding and sorting.
 
-#include "catalog/order_registry.h"
+#include "registry/order_registry.h"
 #include "registry_windows_fixture.h"
-#include "ui/order_list_form.h"
-#include "ui/order_list_model.h"
+#include "ui/models/order_list_model.h"
+#include "ui/windows/order_list_form.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -7,10 +7,10 @@
 #include "model/order_selection.h"
 #include "support/qt/installation.h"
 #include "support/qt/modal_dialogs.h"
-#include "ui/app_context.h"
-#include "ui/report_designer.h"
-#include "ui/report_list_dlg.h"
-#include "ui/report_preview.h"
+#include "ui/dialogs/report_designer.h"
+#include "ui/dialogs/report_list_dlg.h"
+#include "ui/dialogs/report_preview.h"
+#include "ui/windows/app_context.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "base/atomic_file.h"
 #include "cli/model_json.h"
 #include "qt/qt_text.h"
-#include "ui/simple_pos_prop_dlg.h"
+#include "ui/dialogs/simple_pos_prop_dlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>

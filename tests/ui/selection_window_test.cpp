@@ -6,9 +6,9 @@
 #include "model/order.h"
 #include "model/order_selection.h"
 #include "registry_windows_fixture.h"
-#include "ui/order_list_form.h"
-#include "ui/order_list_model.h"
-#include "ui/order_selection_form.h"
+#include "ui/models/order_list_model.h"
+#include "ui/windows/order_list_form.h"
+#include "ui/windows/order_selection_form.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -6,12 +6,12 @@
 #include "engine/order_recalc.h"
 #include "fittings_fixture.h"
 #include "model/furn_comp.h"
-#include "ui/change_furn_dlg.h"
-#include "ui/data_grid.h"
-#include "ui/money_text.h"
-#include "ui/select_complect_dlg.h"
-#include "ui/set_furn_dlg.h"
-#include "ui/trace_view.h"
+#include "ui/dialogs/change_furn_dlg.h"
+#include "ui/dialogs/select_complect_dlg.h"
+#include "ui/dialogs/set_furn_dlg.h"
+#include "ui/widgets/data_grid.h"
+#include "ui/widgets/money_text.h"
+#include "ui/widgets/trace_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "ui/start_switches.h"
+#include "ui/windows/start_switches.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // taken grey with their reason, parts under their composite element.
 
 #include "engine/composition_trace.h"
-#include "ui/trace_view.h"
+#include "ui/widgets/trace_view.h"
 
 #include <QPalette>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ui/user_guide.h"
+#include "ui/windows/user_guide.h"
 
 #include "base/scripted_prompter.h"
 #include "catalog/catalog_lookups.h"
@@ -6,9 +6,9 @@
 #include "config/paths.h"
 #include "config/registry.h"
 #include "config/setup.h"
-#include "ui/app_context.h"
-#include "ui/main_form.h"
-#include "ui/selection_prop_dlg.h"
+#include "ui/dialogs/selection_prop_dlg.h"
+#include "ui/windows/app_context.h"
+#include "ui/windows/main_form.h"
 
 #include <QAction>
 #include <QDir>

@@ -11,9 +11,9 @@
 #include "config/registry.h"
 #include "config/setup.h"
 #include "installation.h"
-#include "ui/app_context.h"
-#include "ui/child_factory.h"
-#include "ui/main_form.h"
+#include "ui/windows/app_context.h"
+#include "ui/windows/child_factory.h"
+#include "ui/windows/main_form.h"
 
 #include <gtest/gtest.h>
 
