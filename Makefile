@@ -33,7 +33,10 @@ install: build
 # The Qt-free libraries and their tests (every test but those of the windows,
 # the Qt canvas and kvf) once more with AddressSanitizer and
 # UndefinedBehaviorSanitizer, in a build folder of their own.
-SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+# With the sanitizers' instrumentation gcc 12 takes std::regex's own
+# std::function members for maybe uninitialized; that false alarm stays out.
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer \
+  -Wno-maybe-uninitialized
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVF_QT=OFF -DKVF_BENCH=OFF \
 	  -DKVF_WERROR=$(WERROR) \
