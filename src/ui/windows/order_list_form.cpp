@@ -7,6 +7,7 @@
 #include "config/setup.h"
 #include "qt/qt_text.h"
 #include "registry/order_registry.h"
+#include "registry/registry_change_watch.h"
 #include "ui/dialogs/order_file_dialog.h"
 #include "ui/models/order_list_model.h"
 #include "ui/widgets/sort_indicator.h"
@@ -26,12 +27,16 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace kvf {
 
 namespace {
+
+// How often the window asks whether the registry changed: a change shows within two seconds.
+constexpr int kFollowIntervalMs = 1000;
 
 std::string str(const QString& s) {
     return s.toStdString();
@@ -157,9 +162,16 @@ TOrderListForm::TOrderListForm(TAppContext& ctx, TMainForm& main, QWidget* paren
     connect(grid_, &QTableView::clicked, this, &TOrderListForm::gridClicked);
     connect(grid_, &QTableView::doubleClicked, this, [this] { OpenSelectedRequest(); });
 
+    // Made before the table is read, so nothing committed after the read goes unseen.
     try {
-        if (!table_.Active())
-            table_.Open();
+        watch_ = WatchRegistry(table_.GetDatabase());
+    } catch (const std::exception&) {
+        // Not watched: the window shows others' changes on request only.
+    }
+    try {
+        // Read afresh: another window may have opened the shared table long ago.
+        table_.Close();
+        table_.Open();
         tableOpen_ = true;
     } catch (const std::exception& e) {
         ctx_.prompter.Error("Ошибка открытия файла [" + table_.TableName() + "]\r\n(" + e.what() + ")");
@@ -175,6 +187,11 @@ TOrderListForm::TOrderListForm(TAppContext& ctx, TMainForm& main, QWidget* paren
         grid_->setCurrentIndex(model_->index(0, TOrderListModel::NoColumn));
     setFocusProxy(grid_);
     UpdateState();
+    if (watch_) {
+        auto* follow = new QTimer(this);
+        connect(follow, &QTimer::timeout, this, &TOrderListForm::followRegistry);
+        follow->start(kFollowIntervalMs);
+    }
 }
 
 TOrderListForm::~TOrderListForm() {
@@ -510,18 +527,23 @@ void TOrderListForm::loadDetails() {
     memo_->setPlainText(qs(note));
 }
 
-void TOrderListForm::postDetails() {
+bool TOrderListForm::detailsEdited() const {
     const std::string no = currentNo();
-    if (no.empty() || idEdit_->text() != qs(AnsiUpperCase(no)))
+    return !no.empty() && idEdit_->text() == qs(AnsiUpperCase(no)) &&
+           (str(orderFileEdit_->text()) != table_.AsString("OrderFile") ||
+            noteText(*memo_) != table_.AsString("Note"));
+}
+
+void TOrderListForm::postDetails() {
+    if (!detailsEdited())
         return;
-    const std::string file = str(orderFileEdit_->text());
-    const std::string note = noteText(*memo_);
-    if (file == table_.AsString("OrderFile") && note == table_.AsString("Note"))
-        return;
-    if (SetRegistryDetails(table_.GetDatabase(), ctx_.Paths.OrdersDir, no, file, note, ctx_.prompter))
+    if (SetRegistryDetails(table_.GetDatabase(), ctx_.Paths.OrdersDir, currentNo(),
+                           str(orderFileEdit_->text()), noteText(*memo_), ctx_.prompter)) {
         RefreshTable();
-    else
+        UpdateState();
+    } else {
         orderFileEdit_->setText(qs(table_.AsString("OrderFile")));
+    }
 }
 
 void TOrderListForm::Navigate(NavigateButton button) {
@@ -589,6 +611,10 @@ void TOrderListForm::SetTableControlsEnabled(bool enabled) {
 void TOrderListForm::RefreshTable() {
     if (!TableOpen())
         return;
+    // Asked before the read: a change committed during it is told by the next question.
+    if (watch_)
+        watch_->Changed();
+    registryChanged_ = false;
     const std::string no = currentNo();
     const int position = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
     try {
@@ -608,6 +634,22 @@ void TOrderListForm::RefreshTable() {
         table_.GotoRowId(model_->At(grid_->currentIndex().row()).RowId);
     }
     loadDetails();
+}
+
+void TOrderListForm::followRegistry() {
+    if (!TableOpen() || !watch_)
+        return;
+    if (watch_->Changed())
+        registryChanged_ = true;
+    if (!registryChanged_ || refreshWouldDisturb())
+        return;
+    RefreshTable();
+    UpdateState();
+}
+
+bool TOrderListForm::refreshWouldDisturb() const {
+    return QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr ||
+           !grid_->isEnabled() || detailsEdited();
 }
 
 } // namespace kvf

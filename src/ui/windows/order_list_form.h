@@ -2,13 +2,19 @@
 // TOrderListForm: the registry window "Реестр заказов". The grid of the
 // registry table with its marks, a details page of the current row, and the
 // registry's operations (register, open, refresh, delete, archive, clear,
-// find, sort), which run the shared functions of catalog/order_registry.h.
+// find, sort), which run the shared functions of registry/order_registry.h.
 // At most one exists; the main window brings it to the front.
+//
+// The window follows the registry: it asks a RegistryChangeWatch every second
+// and, when anyone changed the registry, re-reads it as the refresh command
+// does. A change waits while the re-read would disturb the user (see
+// refreshWouldDisturb) and is shown as soon as it no longer would.
 
 #include "ui/windows/child_window.h"
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +30,7 @@ class QTableView;
 namespace kvf {
 
 struct TAppContext;
+class RegistryChangeWatch;
 class Table;
 class TOrderListModel;
 
@@ -73,7 +80,8 @@ public:
     void ClearMarks();
     // Disables the grid and the details while another window works through the rows.
     void SetTableControlsEnabled(bool enabled);
-    // Re-reads the table (other programs' changes included), keeping the current row.
+    // Re-reads the table (other programs' changes included), keeping the current row (by its
+    // number; when it is gone, the row now in its place), the marks and the order.
     void RefreshTable();
 
 protected:
@@ -90,6 +98,14 @@ private:
     void currentRowChanged();
     void loadDetails();
     void postDetails();
+    // Re-reads the table when the registry changed since the last re-read and the re-read would not
+    // disturb the user; the window's timer calls it every second.
+    void followRegistry();
+    // Whether the details page holds an edit of the current row not yet written.
+    bool detailsEdited() const;
+    // A modal dialog or a popup is open (the window's or another's, which may be working through
+    // the registry table), another window works through the marked rows, or the details are edited.
+    bool refreshWouldDisturb() const;
     // The current row's number; empty when the table has no rows.
     std::string currentNo() const;
     void goToRowId(int64_t rowId);
@@ -116,6 +132,10 @@ private:
     QActionGroup* sortGroup_ = nullptr;
     std::vector<std::pair<QString, QAction*>> items_;
     int anchorRow_ = -1; // where a shift-click range of marks starts
+    // nullptr: the registry could not be watched.
+    std::unique_ptr<RegistryChangeWatch> watch_;
+    // The watch told of a change not yet re-read.
+    bool registryChanged_ = false;
 };
 
 } // namespace kvf
