@@ -199,34 +199,28 @@ TEST_F(SeatsRegistryWindow, WaitsWhileTheUserIsInTheMiddleOfSomething) {
     TOrderListForm& form = open();
     auto* memo = form.findChild<QPlainTextEdit*>("Memo");
     QString note;
-    auto editNote = [&] {
-        form.Navigate(NavigateButton::Edit);
-        memo->setPlainText(note);
+    using Meanwhile = std::function<void()>;
+    // The note typed on the details page, then `end` pressed on the navigator.
+    auto editNoteThen = [&](NavigateButton end) {
+        return [&, end](const Meanwhile& meanwhile) {
+            form.Navigate(NavigateButton::Edit);
+            memo->setPlainText(note);
+            meanwhile();
+            form.Navigate(end);
+        };
     };
 
     struct Case {
         const char* name;
         // Runs `meanwhile` while the user is in the middle of something, then ends it.
-        std::function<void(const std::function<void()>& meanwhile)> interrupt;
+        std::function<void(const Meanwhile& meanwhile)> interrupt;
         bool noteWritten;
     };
     const Case cases[] = {
-        {"a details edit, then written",
-         [&](const std::function<void()>& meanwhile) {
-             editNote();
-             meanwhile();
-             form.Navigate(NavigateButton::Post);
-         },
-         true},
-        {"a details edit, then abandoned",
-         [&](const std::function<void()>& meanwhile) {
-             editNote();
-             meanwhile();
-             form.Navigate(NavigateButton::Cancel);
-         },
-         false},
+        {"a details edit, then written", editNoteThen(NavigateButton::Post), true},
+        {"a details edit, then abandoned", editNoteThen(NavigateButton::Cancel), false},
         {"the window's file dialog",
-         [&](const std::function<void()>& meanwhile) {
+         [&](const Meanwhile& meanwhile) {
              WhenModalShown([&](QWidget* dialog) {
                  meanwhile();
                  static_cast<QDialog*>(dialog)->reject();

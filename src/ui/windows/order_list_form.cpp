@@ -611,7 +611,8 @@ void TOrderListForm::SetTableControlsEnabled(bool enabled) {
 void TOrderListForm::RefreshTable() {
     if (!TableOpen())
         return;
-    // Asked before the read: a change committed during it is told by the next question.
+    // Every change so far is about to be read; one committed during the read is told by the
+    // watch's next answer.
     if (watch_)
         watch_->Changed();
     registryChanged_ = false;
