@@ -45,7 +45,7 @@ TRecoveryDlg::TRecoveryDlg(const std::vector<RecoveredCopy>& copies, QWidget* pa
     table_ = new QTableWidget(static_cast<int>(copies.size()), 4, this);
     table_->setObjectName("CopyTable");
     table_->setHorizontalHeaderLabels({QString::fromUtf8("Время"), QString::fromUtf8("Документ"),
-                                       QString::fromUtf8("Файл"), QString::fromUtf8("Действие")});
+                                       QString::fromUtf8("Действие"), QString::fromUtf8("Файл")});
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -54,7 +54,9 @@ TRecoveryDlg::TRecoveryDlg(const std::vector<RecoveredCopy>& copies, QWidget* pa
         const QDateTime time = QDateTime::fromSecsSinceEpoch(copy.Info.Time);
         table_->setItem(row, TimeColumn, new QTableWidgetItem(time.toString("dd.MM.yyyy hh:mm")));
         table_->setItem(row, DocumentColumn, new QTableWidgetItem(documentText(copy)));
-        table_->setItem(row, FileColumn, new QTableWidgetItem(fileText(copy)));
+        auto* file = new QTableWidgetItem(fileText(copy));
+        file->setToolTip(file->text()); // a long path is cut at the dialog's edge
+        table_->setItem(row, FileColumn, file);
         auto* combo = new QComboBox(table_);
         if (copy.Problem.empty()) {
             combo->addItem(QString::fromUtf8("Открыть"), static_cast<int>(RecoveryChoice::Open));
@@ -66,7 +68,7 @@ TRecoveryDlg::TRecoveryDlg(const std::vector<RecoveredCopy>& copies, QWidget* pa
     }
     table_->resizeColumnsToContents();
     table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setMinimumWidth(720);
+    table_->setMinimumWidth(860);
     layout->addWidget(table_);
 
     const OkCancelRow buttons = MakeOkCancelRow(this);

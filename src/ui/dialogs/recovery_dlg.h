@@ -1,8 +1,8 @@
 #pragma once
 // TRecoveryDlg: "Восстановление документов", the offer at start-up of the
 // documents a program that did not end normally left in the recovery folder.
-// One row a copy: when it was written, the document, its file, and what to do
-// with it: open it, delete the copy, or keep the copy for the next start.
+// One row a copy: when it was written, the document, what to do with it (open
+// it, delete the copy, or keep the copy for the next start) and its file.
 // A damaged copy can only be deleted or kept. OK does what the rows say;
 // Cancel keeps every copy.
 
@@ -23,7 +23,8 @@ enum class RecoveryChoice { Open, Discard, Keep };
 class TRecoveryDlg : public QDialog {
     Q_OBJECT
 public:
-    enum Column { TimeColumn, DocumentColumn, FileColumn, ChoiceColumn };
+    // The file last: a long path may be cut, never the choice.
+    enum Column { TimeColumn, DocumentColumn, ChoiceColumn, FileColumn };
 
     explicit TRecoveryDlg(const std::vector<RecoveredCopy>& copies, QWidget* parent = nullptr);
 

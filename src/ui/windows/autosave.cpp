@@ -40,37 +40,37 @@ std::string title(const char* kind, const std::string& number, const std::string
     return text;
 }
 
-// The bytes SaveToFile would write, through a stream that shows no message.
-template <class Record> std::string fileImage(Record& record, const char* version) {
-    record.Version = version;
-    TSpecStream stream;
-    record.SaveToStream(stream);
-    return stream.Bytes();
+// The copy of a document: its image is the bytes SaveToFile would write,
+// made through a stream that shows no message.
+template <class Record>
+Document describe(TChildWindow& child, bool changed, RecoveryKind kind, std::string heading, Record& record,
+                  const char* version) {
+    Document document;
+    document.Changed = changed;
+    document.Info.Kind = kind;
+    document.Info.RealFile = child.IsNew() ? std::string() : child.FileName();
+    document.Info.Title = std::move(heading);
+    if (changed) {
+        record.Version = version;
+        TSpecStream stream;
+        record.SaveToStream(stream);
+        document.Image = stream.Bytes();
+    }
+    return document;
 }
 
 // The document of an order or selection window; nothing for other windows.
 std::optional<Document> documentOf(TChildWindow& child) {
-    Document document;
-    document.Info.RealFile = child.IsNew() ? std::string() : child.FileName();
     if (auto* form = dynamic_cast<TOrderForm*>(&child)) {
         TkvfOrder& order = form->Order();
-        document.Changed = form->Unsaved();
-        document.Info.Kind = RecoveryKind::Order;
-        document.Info.Title = title("Заказ", order.OrderNo, order.Customer);
-        if (document.Changed) {
-            document.Image = fileImage(order, kCurrentOrderVersion);
-        }
-        return document;
+        return describe(child, form->Unsaved(), RecoveryKind::Order,
+                        title("Заказ", order.OrderNo, order.Customer), order, kCurrentOrderVersion);
     }
     if (auto* form = dynamic_cast<TOrderSelectionForm*>(&child)) {
         TkvfOrderSelection& selection = form->Selection();
-        document.Changed = form->Modified();
-        document.Info.Kind = RecoveryKind::Selection;
-        document.Info.Title = title("Выборка", selection.SelNo, selection.SelName);
-        if (document.Changed) {
-            document.Image = fileImage(selection, kCurrentSelectionVersion);
-        }
-        return document;
+        return describe(child, form->Modified(), RecoveryKind::Selection,
+                        title("Выборка", selection.SelNo, selection.SelName), selection,
+                        kCurrentSelectionVersion);
     }
     return std::nullopt;
 }
@@ -139,8 +139,8 @@ bool TAutoSave::save(TChildWindow& child, bool always) {
     Copy& copy = found->second;
     if (added) {
         copy.Slot = nextSlot_++;
-        // Closed or gone with its main window: in either case this object is still there only
-        // when the window was closed, since the main window ends it first.
+        // A window closed loses its copy. One destroyed with its main window keeps it: the main
+        // window destroys this object before its children.
         connect(window, &QObject::destroyed, this, [this, window] {
             removeCopy(window);
             copies_.erase(window);
