@@ -47,7 +47,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The rows of the offer as the user sees them, and the choice made for each.
+// The offer at a start, as the user sees it.
 struct Offer {
     bool shown = false;
     std::vector<QStringList> rows; // time, document, file, the choices offered
@@ -88,7 +88,7 @@ struct ProgramRun {
             dialog->OkBut()->click();
         });
         poll.start(5);
-        // The offer is the last request the start posts.
+        // The offer is the last request the start posts; a dialog it shows is answered inside the wait.
         QTest::qWait(100);
         return offer;
     }
@@ -323,6 +323,8 @@ TEST_F(Recovery, DamagedCopiesCanOnlyBeDeletedOrKept) {
     EXPECT_EQ(QString::fromUtf8("Копия повреждена: нет описания копии"),
               dialog.Table()->item(1, TRecoveryDlg::DocumentColumn)->text());
     EXPECT_EQ(QString("/r/run-a/2.kfs370"), dialog.Table()->item(1, TRecoveryDlg::FileColumn)->text());
+    EXPECT_EQ(QString::fromUtf8("Копию записала программа 1 на компьютере h"),
+              dialog.Table()->item(0, TRecoveryDlg::DocumentColumn)->toolTip());
     EXPECT_EQ(RecoveryChoice::Open, dialog.Choice(0));
     EXPECT_EQ(RecoveryChoice::Keep, dialog.Choice(1));
     dialog.SetChoice(1, RecoveryChoice::Open);

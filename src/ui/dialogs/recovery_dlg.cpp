@@ -53,7 +53,13 @@ TRecoveryDlg::TRecoveryDlg(const std::vector<RecoveredCopy>& copies, QWidget* pa
         const RecoveredCopy& copy = copies[static_cast<size_t>(row)];
         const QDateTime time = QDateTime::fromSecsSinceEpoch(copy.Info.Time);
         table_->setItem(row, TimeColumn, new QTableWidgetItem(time.toString("dd.MM.yyyy hh:mm")));
-        table_->setItem(row, DocumentColumn, new QTableWidgetItem(documentText(copy)));
+        auto* document = new QTableWidgetItem(documentText(copy));
+        if (copy.Problem.empty()) {
+            document->setToolTip(QString::fromUtf8("Копию записала программа %1 на компьютере %2")
+                                     .arg(copy.Info.Pid)
+                                     .arg(qs(copy.Info.Host)));
+        }
+        table_->setItem(row, DocumentColumn, document);
         auto* file = new QTableWidgetItem(fileText(copy));
         file->setToolTip(file->text()); // a long path is cut at the dialog's edge
         table_->setItem(row, FileColumn, file);
