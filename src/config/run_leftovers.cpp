@@ -31,6 +31,19 @@ RunFolderLock::~RunFolderLock() {
         ::close(fd_);
 }
 
+RunFolderClaim::RunFolderClaim(const std::string& folder)
+    : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+RunFolderClaim::~RunFolderClaim() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
 bool RunFolderInUse(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)

@@ -23,6 +23,22 @@ private:
     int fd_ = -1;
 };
 
+// A run's folder taken by this program alone: an exclusive lock, taken
+// without waiting and held while the object lives. Not held when another
+// program (or another claim) holds the folder, or it cannot be opened.
+class RunFolderClaim {
+public:
+    explicit RunFolderClaim(const std::string& folder);
+    ~RunFolderClaim();
+    RunFolderClaim(const RunFolderClaim&) = delete;
+    RunFolderClaim& operator=(const RunFolderClaim&) = delete;
+
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
 // Whether a running program holds the lock on the folder.
 bool RunFolderInUse(const std::string& folder);
 

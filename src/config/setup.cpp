@@ -100,6 +100,7 @@ const std::vector<SettingInfo>& SettingsTable() {
         {registrySection, "AutoOpenReg", SettingType::Boolean, "1", true, KVF_REF(AutoOpenReg)},
         {registrySection, "MoveToRecycled", SettingType::Boolean, "1", true, KVF_REF(MoveToRecycled)},
         {registrySection, "AutoLoadCurrency", SettingType::Boolean, "1", true, KVF_REF(AutoLoadCurrency)},
+        {registrySection, "AutoSaveMinutes", SettingType::Integer, "3", true, KVF_REF(AutoSaveMinutes)},
     };
     return table;
 }

@@ -66,6 +66,8 @@ public:
         TechnologDesignFormW = 0, TechnologDesignFormH = 0;
     bool AlertIfNotFull = false, AutoReg = false, AutoOpenReg = false, MoveToRecycled = false,
          AutoLoadCurrency = false;
+    // Minutes between the recovery copies of unsaved documents; 0: none are written.
+    int AutoSaveMinutes = 0;
 
     // Not stored.
     bool Loaded = false; // the settings file existed at creation

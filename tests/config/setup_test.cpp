@@ -128,6 +128,7 @@ TEST(TkvfSetup, EveryDefault) {
         {"Registry/AutoOpenReg", "true"},
         {"Registry/MoveToRecycled", "true"},
         {"Registry/AutoLoadCurrency", "true"},
+        {"Registry/AutoSaveMinutes", "3"},
     };
     Installation inst;
     inst.settingsFile("; empty\r\n[Other]\r\nX=1\r\n");

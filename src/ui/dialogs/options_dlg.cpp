@@ -5,6 +5,9 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace kvf {
@@ -36,7 +39,28 @@ TOptionsDlg::TOptionsDlg(TkvfSetup& setup, QWidget* parent) : QDialog(parent), s
     MoveToRecycledCheck = check(registry, "MoveToRecycledCheck",
                                 "Перемещать удаленные из реестра заказы в мусорку", setup.MoveToRecycled);
     layout->addWidget(registry);
+    layout->addWidget(autoSaveGroup(setup.AutoSaveMinutes));
     layout->addWidget(OkCancelButtons(this));
+}
+
+QGroupBox* TOptionsDlg::autoSaveGroup(int minutes) {
+    auto* group = new QGroupBox(QString::fromUtf8("Восстановление после сбоя"), this);
+    auto* row = new QHBoxLayout(group);
+    AutoSaveCheck =
+        new QCheckBox(QString::fromUtf8("Сохранять копии несохраненных документов каждые"), group);
+    AutoSaveCheck->setObjectName("AutoSaveCheck");
+    AutoSaveCheck->setChecked(minutes > 0);
+    AutoSaveMinutesSpin = new QSpinBox(group);
+    AutoSaveMinutesSpin->setObjectName("AutoSaveMinutesSpin");
+    AutoSaveMinutesSpin->setRange(1, 60);
+    AutoSaveMinutesSpin->setValue(minutes > 0 ? minutes : DefaultAutoSaveMinutes);
+    AutoSaveMinutesSpin->setEnabled(minutes > 0);
+    connect(AutoSaveCheck, &QCheckBox::toggled, AutoSaveMinutesSpin, &QWidget::setEnabled);
+    row->addWidget(AutoSaveCheck);
+    row->addWidget(AutoSaveMinutesSpin);
+    row->addWidget(new QLabel(QString::fromUtf8("мин"), group));
+    row->addStretch();
+    return group;
 }
 
 void TOptionsDlg::accept() {
@@ -45,6 +69,7 @@ void TOptionsDlg::accept() {
     setup_.AutoReg = AutoRegCheck->isChecked();
     setup_.AutoOpenReg = AutoOpenRegCheck->isChecked();
     setup_.MoveToRecycled = MoveToRecycledCheck->isChecked();
+    setup_.AutoSaveMinutes = AutoSaveCheck->isChecked() ? AutoSaveMinutesSpin->value() : 0;
     QDialog::accept();
 }
 

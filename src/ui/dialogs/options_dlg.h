@@ -1,10 +1,13 @@
 #pragma once
-// TOptionsDlg: "Параметры", five check boxes over the settings; loaded when
-// the dialog opens, written back on OK only.
+// TOptionsDlg: "Параметры", five check boxes over the settings and the
+// interval of the recovery copies (a check box and its minutes: unchecked
+// stores 0); loaded when the dialog opens, written back on OK only.
 
 #include <QDialog>
 
 class QCheckBox;
+class QGroupBox;
+class QSpinBox;
 
 namespace kvf {
 
@@ -20,10 +23,16 @@ public:
     QCheckBox* AutoRegCheck;
     QCheckBox* AutoOpenRegCheck;
     QCheckBox* MoveToRecycledCheck;
+    QCheckBox* AutoSaveCheck;
+    QSpinBox* AutoSaveMinutesSpin;
 
     void accept() override;
 
 private:
+    // The minutes the spin box shows while the copies are off.
+    static constexpr int DefaultAutoSaveMinutes = 3;
+    QGroupBox* autoSaveGroup(int minutes);
+
     TkvfSetup& setup_;
 };
 

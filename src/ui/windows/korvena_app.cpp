@@ -17,6 +17,7 @@
 #include "ui/windows/database_wait_note.h"
 #include "ui/windows/instance_link.h"
 #include "ui/windows/main_form.h"
+#include "ui/windows/recovery_offer.h"
 #include "ui/windows/splash_form.h"
 
 #include <QApplication>
@@ -177,6 +178,7 @@ bool TKorvenaApp::Start() {
         if (!startFiles_.empty()) {
             mainForm_->OpenFileList(startFileList());
         }
+        PostRecoveryOffer(*mainForm_);
     }
     return true;
 }

@@ -5,6 +5,8 @@
 #include "catalog/tdm.h"
 #include "config/last_currency_update.h"
 #include "config/paths.h"
+#include "config/recovery_folder.h"
+#include "config/registry.h"
 #include "config/setup.h"
 #include "qt/qt_text.h"
 #include "ui/dialogs/about_dlg.h"
@@ -18,6 +20,7 @@
 #include "ui/dialogs/price_group_dlg.h"
 #include "ui/dialogs/report_designer.h"
 #include "ui/windows/app_context.h"
+#include "ui/windows/autosave.h"
 #include "ui/windows/user_guide.h"
 
 #include <QAction>
@@ -92,6 +95,7 @@ TMainForm::TMainForm(TAppContext& context, QWidget* parent) : QMainWindow(parent
     createNewsPanels();
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { MenuUpdate(); });
     MenuUpdate();
+    autoSave_ = std::make_unique<TAutoSave>(*this, RecoveryFolderOf(ctx_.registry.FileName()));
 }
 
 TMainForm::~TMainForm() {
@@ -196,7 +200,9 @@ void TMainForm::createMenus() {
     });
     addItem(settingsMenu_, "OptionsItem", QString::fromUtf8("&Настройка параметров..."), [this] {
         TOptionsDlg dialog(ctx_.Setup, this);
-        dialog.exec();
+        if (dialog.exec() == QDialog::Accepted) {
+            autoSave_->ApplyInterval();
+        }
     });
     addItem(settingsMenu_, "FTPItem", QString::fromUtf8("Настройка FTP..."), [this] {
         TFTPSetupDlg dialog(ctx_.Setup, ctx_.prompter, this);
@@ -683,7 +689,11 @@ bool TMainForm::SaveChild(TChildWindow& child) {
         return SaveChildAs(child);
     }
     BusyCursor busy(ctx_.prompter);
-    return child.SaveToFile(child.FileName());
+    if (!child.SaveToFile(child.FileName())) {
+        return false;
+    }
+    autoSave_->Saved(child);
+    return true;
 }
 
 bool TMainForm::SaveChildAs(TChildWindow& child) {
@@ -701,6 +711,7 @@ bool TMainForm::SaveChildAs(TChildWindow& child) {
     if (!child.SaveToFile(file)) {
         return false;
     }
+    autoSave_->Saved(child);
     RememberFile(file);
     return true;
 }
@@ -743,6 +754,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     closingDown_ = true;
+    autoSave_->EndOfRun();
     event->accept();
 }
 

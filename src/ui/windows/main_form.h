@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -27,6 +28,7 @@ class QToolButton;
 
 namespace kvf {
 
+class TAutoSave;
 struct TAppContext;
 
 class TMainForm : public QMainWindow {
@@ -43,6 +45,8 @@ public:
     ~TMainForm() override;
 
     TAppContext& Context() { return ctx_; }
+    // The recovery copies of the order and selection windows.
+    TAutoSave& AutoSave() { return *autoSave_; }
 
     // Main window initialisation: databases, tables, window state, the start requests.
     void Initialise();
@@ -166,6 +170,8 @@ private:
     QPrinter* printer_ = nullptr;
     int dropDownOwner_ = NoDropDownOwner;
     bool closingDown_ = false;
+    // A member, so that it goes before the child windows when the main window is destroyed unclosed.
+    std::unique_ptr<TAutoSave> autoSave_;
 };
 
 } // namespace kvf

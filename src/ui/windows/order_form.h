@@ -48,6 +48,10 @@ public:
     // Reads the order file; false (the message shown) when it could not be
     // read, and the window is then not to be shown.
     bool LoadFromFile(const std::string& fileName);
+    // Opens the recovery copy of the order whose file is `realFile` (empty: one
+    // never saved): the window stands for that file, with the copy's changes
+    // unsaved. False (the message shown) when the copy could not be read.
+    bool OpenRecovered(const std::string& copy, const std::string& realFile);
 
     TkvfOrder& Order() { return *order_; }
     bool Unsaved() const { return unsaved_; }

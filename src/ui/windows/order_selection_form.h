@@ -76,6 +76,10 @@ public:
 
     // Loads a selection file; false (its message shown) when it could not be read.
     bool LoadFromFile(const std::string& fileName);
+    // Opens the recovery copy of the selection whose file is `realFile` (empty:
+    // one never saved): the window stands for that file, with the copy's
+    // changes unsaved. False (the message shown) when the copy could not be read.
+    bool OpenRecovered(const std::string& copy, const std::string& realFile);
     // Save(file): an empty file is a save under the current name.
     bool Save(const std::string& file);
     // The registry window whose marked orders are added after the properties dialog.
