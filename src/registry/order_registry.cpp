@@ -286,54 +286,58 @@ std::vector<RegistryRow> ReadRegistryRows(Database& db) {
 
 namespace {
 
-enum class Registration { Added, Updated, Refused, Aborted, FileChanged };
+enum class Registration { Added, Updated, Refused, Aborted };
 
-// Registers one file; FileChanged when it is gone or replaced between its
-// reading and the transaction (a removal took it, or a save), so it is read again.
+// Registers one file. Inside the transaction the file must still be the one
+// read (a removal may have taken it, a save replaced it), else it is read again.
 Registration registerFile(Database& db, const std::string& file, const std::string& ordersFolder,
                           Prompter& prompter) {
-    const std::optional<FileIdentity> read = IdentityOf(file);
-    TkvfOrder order;
-    bool converted = false;
-    if (!order.LoadFromFile(file, converted, prompter))
-        return Registration::Aborted;
-    if (order.OrderNo.empty()) {
-        prompter.Error("Загружаемый заказ не имеет номера!\r\nДля учета заказа необходимо наличие номера.");
-        return Registration::Refused;
-    }
-    try {
-        RegistryTransaction tx(db);
-        if (!read || IdentityOf(file) != read)
-            return Registration::FileChanged;
-        RegistryRow row = RegistryRowOf(order, order.TotalWithNDS());
-        row.OrderFile = StoredOrderFile(ordersFolder, file);
-        const std::vector<int64_t> naming = FindRowsNamingFile(db, ordersFolder, row.OrderFile);
-        const std::optional<int64_t> target = naming.empty() ? std::nullopt : std::optional(naming.front());
-        // The number may belong to no other row than the ones naming the file.
-        const std::vector<RowRef> rows = rowRefs(db);
-        const bool numberTaken = std::any_of(rows.begin(), rows.end(), [&](const RowRef& r) {
-            return SameText(r.No, order.OrderNo) &&
-                   std::find(naming.begin(), naming.end(), r.RowId) == naming.end();
-        });
-        if (numberTaken) {
-            prompter.Error("Загружаемый заказ № " + order.OrderNo +
-                           " уже существует\r\nв реестре заказов, Вы можете только\r\nобновить данные!");
+    for (;;) {
+        const std::optional<FileIdentity> read = IdentityOf(file);
+        TkvfOrder order;
+        bool converted = false;
+        if (!order.LoadFromFile(file, converted, prompter))
+            return Registration::Aborted;
+        if (order.OrderNo.empty()) {
+            prompter.Error(
+                "Загружаемый заказ не имеет номера!\r\nДля учета заказа необходимо наличие номера.");
             return Registration::Refused;
         }
-        const std::string previousNo = target ? fileAndNumberOf(db, *target).second : std::string();
-        WriteRegistryRow(db, row, target);
-        if (target)
-            deleteRows(db, std::vector<int64_t>(naming.begin() + 1, naming.end()));
-        tx.Commit();
-        if (!target)
-            return Registration::Added;
-        prompter.Information(RowUpdatedMessage(file, previousNo));
-        return Registration::Updated;
-    } catch (const std::exception& e) {
-        return prompter.ContinueOrAbort("Ошибка добавления заказа в реестр!\r\n(" + std::string(e.what()) +
-                                        ")\r\n\r\nПродолжать регистрацию?")
-                   ? Registration::Refused
-                   : Registration::Aborted;
+        try {
+            RegistryTransaction tx(db);
+            if (!read || IdentityOf(file) != read)
+                continue;
+            RegistryRow row = RegistryRowOf(order, order.TotalWithNDS());
+            row.OrderFile = StoredOrderFile(ordersFolder, file);
+            const std::vector<int64_t> naming = FindRowsNamingFile(db, ordersFolder, row.OrderFile);
+            const std::optional<int64_t> target =
+                naming.empty() ? std::nullopt : std::optional(naming.front());
+            // The number may belong to no other row than the ones naming the file.
+            const std::vector<RowRef> rows = rowRefs(db);
+            const bool numberTaken = std::any_of(rows.begin(), rows.end(), [&](const RowRef& r) {
+                return SameText(r.No, order.OrderNo) &&
+                       std::find(naming.begin(), naming.end(), r.RowId) == naming.end();
+            });
+            if (numberTaken) {
+                prompter.Error("Загружаемый заказ № " + order.OrderNo +
+                               " уже существует\r\nв реестре заказов, Вы можете только\r\nобновить данные!");
+                return Registration::Refused;
+            }
+            const std::string previousNo = target ? fileAndNumberOf(db, *target).second : std::string();
+            WriteRegistryRow(db, row, target);
+            if (target)
+                deleteRows(db, std::vector<int64_t>(naming.begin() + 1, naming.end()));
+            tx.Commit();
+            if (!target)
+                return Registration::Added;
+            prompter.Information(RowUpdatedMessage(file, previousNo));
+            return Registration::Updated;
+        } catch (const std::exception& e) {
+            return prompter.ContinueOrAbort("Ошибка добавления заказа в реестр!\r\n(" +
+                                            std::string(e.what()) + ")\r\n\r\nПродолжать регистрацию?")
+                       ? Registration::Refused
+                       : Registration::Aborted;
+        }
     }
 }
 
@@ -344,10 +348,7 @@ RegisterResult RegisterOrderFiles(Database& db, const std::vector<std::string>& 
     ShareRegistryDatabase(db);
     RegisterResult result;
     for (const std::string& file : files) {
-        Registration done = Registration::FileChanged;
-        while (done == Registration::FileChanged)
-            done = registerFile(db, file, ordersFolder, prompter);
-        switch (done) {
+        switch (registerFile(db, file, ordersFolder, prompter)) {
         case Registration::Added:
             ++result.Added;
             break;
@@ -355,7 +356,6 @@ RegisterResult RegisterOrderFiles(Database& db, const std::vector<std::string>& 
             ++result.Updated;
             break;
         case Registration::Refused:
-        case Registration::FileChanged:
             ++result.Refused;
             break;
         case Registration::Aborted:
