@@ -56,6 +56,8 @@ protected:
             return;
         }
         fs::copy(madeOrders, inst.Orders());
+        // A journal of a killed run would be played back onto the copy.
+        fs::remove(database + "-journal");
         fs::copy_file(madeDatabase, database, fs::copy_options::overwrite_existing);
     }
     static std::string Number(int i) { return "S-" + std::to_string(i); }
@@ -126,6 +128,7 @@ protected:
 
 TEST_F(SeatsRegistryRemovalTest, DeleteAgainstThreeAddsOfTheSameFiles) {
     std::vector<std::string> add = {"registry", "add"};
+    int addsFindingAFileGone = 0;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         StartRound();
@@ -135,11 +138,16 @@ TEST_F(SeatsRegistryRemovalTest, DeleteAgainstThreeAddsOfTheSameFiles) {
         for (int i = 0; i < 3; ++i)
             programs.push_back(StartKvf(add, Output("add" + std::to_string(i))));
         EXPECT_EQ(0, WaitKvf(programs[0])) << ReadFileBytes(Output("delete"));
-        for (size_t i = 1; i < programs.size(); ++i)
-            WaitKvf(programs[i]); // an add that finds a file gone says so and ends with status 1
+        // An add that finds a file gone says so and ends with status 1.
+        for (size_t i = 1; i < programs.size(); ++i) {
+            const int status = WaitKvf(programs[i]);
+            EXPECT_TRUE(status == 0 || status == 1) << ReadFileBytes(Output("add" + std::to_string(i - 1)));
+            addsFindingAFileGone += status == 1 ? 1 : 0;
+        }
         EXPECT_FALSE(ClaimsLeft());
         EXPECT_EQ(static_cast<size_t>(kRemoved), ExpectInStep(Recycled()));
     }
+    std::cout << "adds that found a file gone: " << addsFindingAFileGone << " of 60\n";
 }
 
 // A removal killed at a random instant of its run; the next registry command finishes it.
