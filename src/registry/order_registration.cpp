@@ -6,6 +6,7 @@
 #include "catalog/table.h"
 #include "model/order.h"
 #include "registry/order_registry.h"
+#include "registry/removal_claims.h"
 
 #include <cstdint>
 #include <vector>
@@ -58,8 +59,14 @@ std::optional<std::string> RegisterOrder(Table& orderList, const TkvfOrder& orde
     std::optional<std::string> previousNo;
     {
         // The row is chosen and written in one transaction: a number or a file
-        // another program registered a moment ago is found, never registered twice.
-        Database::Transaction tx(db);
+        // another program registered a moment ago is found, never registered twice,
+        // and a file another program removed meanwhile is not registered.
+        RegistryTransaction tx(db);
+        if (!orderFile.empty()) {
+            const std::string path = OrderFileOnDisk(ordersDir, orderFile);
+            if (!IdentityOf(path))
+                throw KvfError(MissingOrderFileMessage(order.OrderNo, path));
+        }
         const std::vector<int64_t> naming = FindRowsNamingFile(db, ordersDir, orderFile);
         std::optional<int64_t> row;
         if (!naming.empty()) {
@@ -97,7 +104,7 @@ void MoveRegisteredFile(Table& orderList, const std::string& ordersDir, const st
     Database& db = orderList.GetDatabase();
     ShareRegistryDatabase(db);
     {
-        Database::Transaction tx(db);
+        RegistryTransaction tx(db);
         MoveRegistryFileRows(db, ordersDir, from, to);
         tx.Commit();
     }

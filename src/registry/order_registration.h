@@ -28,7 +28,8 @@ std::string AlreadyRegisteredMessage(const std::string& orderNo, double regDate)
 // every registry write has it. Any other row naming the file goes, so the file
 // keeps one row. The number the row had when it named the file already;
 // nothing when it did not. Raises KvfError "Заказ не имеет номера!..." for an
-// order without a number, and the table's errors.
+// order without a number, "Невозможно найти файл заказа..." when the file is
+// gone (another program removed it), and the table's errors.
 std::optional<std::string> RegisterOrder(Table& orderList, const TkvfOrder& order, const std::string& savedNo,
                                          const std::string& ordersDir, const std::string& orderFile);
 

@@ -11,6 +11,7 @@
 #include "catalog/schema.h"
 #include "catalog/table.h"
 #include "model/order.h"
+#include "registry/removal_claims.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -57,10 +58,6 @@ const char* const kOrderFields[] = {"RegDate", "Customer", "Phone", "Object", "A
 std::vector<Value> orderValues(const TkvfOrder& order) {
     const RegistryRow r = RegistryRowOf(order, order.TotalWithNDS());
     return {r.RegDate, r.Customer, r.Phone, r.Object, r.Address, r.Cost.ToDouble(), int64_t{r.Currency}};
-}
-
-std::string missingFileMessage(const std::string& no, const std::string& path) {
-    return "Невозможно найти файл заказа № " + no + "!\r\nФайл: " + path + ".";
 }
 
 std::string updateFailedMessage(const std::exception& e) {
@@ -180,6 +177,7 @@ void OpenRegistryDatabase(Database& db, const std::string& folder) {
     ShareRegistryDatabase(db);
     // Idempotent, so two programs making a new registry at once both succeed.
     db.Exec(SchemaSql(DatabaseKind::Registry));
+    FinishRegistryRemovals(db);
 }
 
 void ShareRegistryDatabase(Database& db) {
@@ -256,6 +254,10 @@ int MoveRegistryFileRows(Database& db, const std::string& ordersFolder, const st
     return static_cast<int>(moving.size());
 }
 
+std::string MissingOrderFileMessage(const std::string& no, const std::string& path) {
+    return "Невозможно найти файл заказа № " + no + "!\r\nФайл: " + path + ".";
+}
+
 std::string RowUpdatedMessage(const std::string& path, const std::string& previousNo) {
     return "Файл заказа " + path + " уже записан в реестре (заказ № " + previousNo +
            ").\r\nЗапись обновлена по файлу.";
@@ -282,26 +284,29 @@ std::vector<RegistryRow> ReadRegistryRows(Database& db) {
     return rows;
 }
 
-RegisterResult RegisterOrderFiles(Database& db, const std::vector<std::string>& files,
-                                  const std::string& ordersFolder, Prompter& prompter) {
-    ShareRegistryDatabase(db);
-    RegisterResult result;
-    for (const std::string& file : files) {
+namespace {
+
+enum class Registration { Added, Updated, Refused, Aborted };
+
+// Registers one file. Inside the transaction the file must still be the one
+// read (a removal may have taken it, a save replaced it), else it is read again.
+Registration registerFile(Database& db, const std::string& file, const std::string& ordersFolder,
+                          Prompter& prompter) {
+    for (;;) {
+        const std::optional<FileIdentity> read = IdentityOf(file);
         TkvfOrder order;
         bool converted = false;
-        if (!order.LoadFromFile(file, converted, prompter)) {
-            ++result.Refused;
-            result.Aborted = true;
-            return result;
-        }
+        if (!order.LoadFromFile(file, converted, prompter))
+            return Registration::Aborted;
         if (order.OrderNo.empty()) {
             prompter.Error(
                 "Загружаемый заказ не имеет номера!\r\nДля учета заказа необходимо наличие номера.");
-            ++result.Refused;
-            continue;
+            return Registration::Refused;
         }
         try {
-            Database::Transaction tx(db);
+            RegistryTransaction tx(db);
+            if (!read || IdentityOf(file) != read)
+                continue;
             RegistryRow row = RegistryRowOf(order, order.TotalWithNDS());
             row.OrderFile = StoredOrderFile(ordersFolder, file);
             const std::vector<int64_t> naming = FindRowsNamingFile(db, ordersFolder, row.OrderFile);
@@ -316,27 +321,47 @@ RegisterResult RegisterOrderFiles(Database& db, const std::vector<std::string>& 
             if (numberTaken) {
                 prompter.Error("Загружаемый заказ № " + order.OrderNo +
                                " уже существует\r\nв реестре заказов, Вы можете только\r\nобновить данные!");
-                ++result.Refused;
-                continue;
+                return Registration::Refused;
             }
             const std::string previousNo = target ? fileAndNumberOf(db, *target).second : std::string();
             WriteRegistryRow(db, row, target);
             if (target)
                 deleteRows(db, std::vector<int64_t>(naming.begin() + 1, naming.end()));
             tx.Commit();
-            if (target) {
-                ++result.Updated;
-                prompter.Information(RowUpdatedMessage(file, previousNo));
-            } else {
-                ++result.Added;
-            }
+            if (!target)
+                return Registration::Added;
+            prompter.Information(RowUpdatedMessage(file, previousNo));
+            return Registration::Updated;
         } catch (const std::exception& e) {
+            return prompter.ContinueOrAbort("Ошибка добавления заказа в реестр!\r\n(" +
+                                            std::string(e.what()) + ")\r\n\r\nПродолжать регистрацию?")
+                       ? Registration::Refused
+                       : Registration::Aborted;
+        }
+    }
+}
+
+} // namespace
+
+RegisterResult RegisterOrderFiles(Database& db, const std::vector<std::string>& files,
+                                  const std::string& ordersFolder, Prompter& prompter) {
+    ShareRegistryDatabase(db);
+    RegisterResult result;
+    for (const std::string& file : files) {
+        switch (registerFile(db, file, ordersFolder, prompter)) {
+        case Registration::Added:
+            ++result.Added;
+            break;
+        case Registration::Updated:
+            ++result.Updated;
+            break;
+        case Registration::Refused:
             ++result.Refused;
-            if (!prompter.ContinueOrAbort("Ошибка добавления заказа в реестр!\r\n(" + std::string(e.what()) +
-                                          ")\r\n\r\nПродолжать регистрацию?")) {
-                result.Aborted = true;
-                return result;
-            }
+            break;
+        case Registration::Aborted:
+            ++result.Refused;
+            result.Aborted = true;
+            return result;
         }
     }
     return result;
@@ -373,7 +398,7 @@ bool RefreshRegistryRow(Database& db, const std::string& no, const std::string& 
         return false;
     const std::string path = OrderFileOnDisk(ordersFolder, *stored);
     if (!fs::is_regular_file(path)) {
-        prompter.Error(missingFileMessage(no, path));
+        prompter.Error(MissingOrderFileMessage(no, path));
         return false;
     }
     TkvfOrder order;
@@ -385,7 +410,7 @@ bool RefreshRegistryRow(Database& db, const std::string& no, const std::string& 
         return false;
     }
     try {
-        Database::Transaction tx(db);
+        RegistryTransaction tx(db);
         std::string sql = "UPDATE \"OrderLst\" SET ";
         for (size_t i = 0; i < std::size(kOrderFields); ++i)
             sql += std::string(i ? ", " : "") + "\"" + kOrderFields[i] + "\" = ?" + std::to_string(i + 1);
@@ -404,66 +429,113 @@ bool RefreshRegistryRow(Database& db, const std::string& no, const std::string& 
     return true;
 }
 
+namespace {
+
+// The rows a removal takes, grouped by the file they name.
+struct LeavingFile {
+    std::string Stored;
+    RemovalClaim Claim; // the file on disk, its target folder, the rows
+};
+
+bool taken(const std::vector<LeavingFile>& files, int64_t rowId) {
+    return std::any_of(files.begin(), files.end(), [&](const LeavingFile& f) {
+        return std::find(f.Claim.Rows.begin(), f.Claim.Rows.end(), rowId) != f.Claim.Rows.end();
+    });
+}
+
+void addRow(std::vector<LeavingFile>& files, const RegistryFolders& folders, const std::string& folder,
+            int64_t rowId, const std::string& stored) {
+    if (taken(files, rowId))
+        return;
+    auto same = std::find_if(files.begin(), files.end(), [&](const LeavingFile& f) {
+        return SameStoredOrderFile(folders.Orders, f.Stored, stored);
+    });
+    if (same != files.end()) {
+        same->Claim.Rows.push_back(rowId);
+        return;
+    }
+    // Absolute: the program finishing the claim may work in another folder.
+    const std::string path = OrderFileOnDisk(folders.Orders, stored);
+    files.push_back({stored, {path.empty() ? path : fs::absolute(path).string(), folder, {rowId}}});
+}
+
+std::string joined(const std::vector<std::string>& numbers) {
+    std::string list;
+    for (const std::string& no : numbers)
+        list += (list.empty() ? "" : ", ") + no;
+    return list;
+}
+
+} // namespace
+
 int RemoveRegistryRows(Database& db, const std::vector<std::string>& numbers, RemovalKind kind,
                        bool moveFiles, const RegistryFolders& folders, Prompter& prompter) {
     ShareRegistryDatabase(db);
     const bool archive = kind == RemovalKind::Archive;
     const bool filesMove = archive || moveFiles;
-    std::vector<std::string> files;
+    std::string folder = archive ? folders.Archive : moveFiles ? folders.Recycled : std::string();
+    if (!folder.empty())
+        folder = fs::absolute(folder).string();
+    std::vector<LeavingFile> files;
     std::vector<std::string> alongNumbers;
-    int deleted = 0;
+    std::vector<std::string> missing;
+    std::vector<int64_t> claimed;
+    int removed = 0;
     try {
-        Database::Transaction tx(db);
-        std::vector<std::string> stored;
+        RegistryTransaction tx(db);
         for (const std::string& no : numbers) {
-            if (std::optional<std::string> file = storedFileOf(db, no)) {
-                Statement st(db, "DELETE FROM \"OrderLst\" WHERE \"No\" = ?1");
-                st.Bind(1, Value{no});
-                st.Step();
-                ++deleted;
-                const bool seen = std::any_of(stored.begin(), stored.end(), [&](const std::string& s) {
-                    return SameStoredOrderFile(folders.Orders, s, *file);
-                });
-                if (!seen) {
-                    stored.push_back(*file);
-                    files.push_back(OrderFileOnDisk(folders.Orders, *file));
-                }
-            }
+            Statement st(db,
+                         "SELECT rowid, \"OrderFile\" FROM \"OrderLst\" WHERE \"No\" = ?1 ORDER BY rowid");
+            st.Bind(1, Value{no});
+            while (st.Step())
+                addRow(files, folders, folder, st.ColumnInt(0), text(st.Column(1)));
         }
         // A file that leaves the orders folder leaves the registry with every row naming it.
         if (filesMove) {
-            for (const std::string& file : stored) {
-                for (int64_t id : FindRowsNamingFile(db, folders.Orders, file)) {
-                    alongNumbers.push_back(fileAndNumberOf(db, id).second);
-                    deleteRows(db, {id});
-                    ++deleted;
+            for (size_t i = 0; i < files.size(); ++i) {
+                for (int64_t id : FindRowsNamingFile(db, folders.Orders, files[i].Stored)) {
+                    if (!taken(files, id)) {
+                        alongNumbers.push_back(fileAndNumberOf(db, id).second);
+                        files[i].Claim.Rows.push_back(id);
+                    }
                 }
             }
+        }
+        // A file to move is claimed with its rows, which go once it has moved; the rest go now.
+        for (const LeavingFile& f : files) {
+            removed += static_cast<int>(f.Claim.Rows.size());
+            if (filesMove && !folder.empty() && ClaimRemoval(db, f.Claim)) {
+                claimed.insert(claimed.end(), f.Claim.Rows.begin(), f.Claim.Rows.end());
+                continue;
+            }
+            if (filesMove && !IdentityOf(f.Claim.File))
+                missing.push_back(f.Claim.File);
+            deleteRows(db, f.Claim.Rows);
         }
         tx.Commit();
     } catch (const std::exception& e) {
         prompter.Error("Ошибка удаления из реестра!\r\n(" + std::string(e.what()) + ")");
         return 0;
     }
-    if (!alongNumbers.empty()) {
-        std::string list;
-        for (const std::string& no : alongNumbers)
-            list += (list.empty() ? "" : ", ") + no;
-        prompter.Information("Файлы заказов были указаны также в записях реестра № " + list +
+    if (!alongNumbers.empty())
+        prompter.Information("Файлы заказов были указаны также в записях реестра № " + joined(alongNumbers) +
                              ".\r\nЭти записи удалены из реестра вместе с файлами.");
+    for (const std::string& file : missing)
+        prompter.Warning(
+            std::string(archive ? "Заказ не был помещен в архив," : "Заказ не был помещен в мусорку,") +
+            "\r\nт.к. не найден соответствующий ему файл:\r\n" + file + ".");
+    if (claimed.empty())
+        return removed;
+    try {
+        Database::Transaction tx(db);
+        for (int64_t kept : FinishRemovalClaims(db, prompter))
+            removed -= static_cast<int>(std::count(claimed.begin(), claimed.end(), kept));
+        tx.Commit();
+    } catch (const std::exception& e) {
+        // The claims stay: the next write of the registry finishes them.
+        prompter.Error("Ошибка удаления из реестра!\r\n(" + std::string(e.what()) + ")");
     }
-    if (!filesMove)
-        return deleted;
-    for (const std::string& file : files) {
-        if (!fs::is_regular_file(file)) {
-            prompter.Warning(
-                std::string(archive ? "Заказ не был помещен в архив," : "Заказ не был помещен в мусорку,") +
-                "\r\nт.к. не найден соответствующий ему файл:\r\n" + file + ".");
-            continue;
-        }
-        MoveOrderFileToFolder(file, archive ? folders.Archive : folders.Recycled, prompter);
-    }
-    return deleted;
+    return removed;
 }
 
 std::string MovedFileName(const std::string& file, const std::string& folder) {
@@ -504,7 +576,7 @@ bool SetRegistryDetails(Database& db, const std::string& ordersFolder, const std
                         const std::string& orderFile, const std::string& note, Prompter& prompter) {
     ShareRegistryDatabase(db);
     try {
-        Database::Transaction tx(db);
+        RegistryTransaction tx(db);
         for (int64_t id : FindRowsNamingFile(db, ordersFolder, orderFile)) {
             const std::string otherNo = fileAndNumberOf(db, id).second;
             if (otherNo != no) {
@@ -528,7 +600,7 @@ bool SetRegistryDetails(Database& db, const std::string& ordersFolder, const std
 bool ClearRegistry(Database& db, Prompter& prompter) {
     ShareRegistryDatabase(db);
     try {
-        Database::Transaction tx(db);
+        RegistryTransaction tx(db);
         db.Exec("DELETE FROM \"OrderLst\"");
         tx.Commit();
     } catch (const std::exception& e) {
@@ -587,7 +659,7 @@ namespace {
 // Removes the row unless another program changed its number or file meanwhile.
 bool removeMismatchedRow(Database& db, const RegistryMismatch& m, Prompter& prompter) {
     try {
-        Database::Transaction tx(db);
+        RegistryTransaction tx(db);
         Statement st(db, "DELETE FROM \"OrderLst\" WHERE rowid = ?1 AND IFNULL(\"No\", '') = ?2 AND "
                          "IFNULL(\"OrderFile\", '') = ?3");
         st.Bind(1, Value{m.RowId});

@@ -5,13 +5,24 @@
 // and `kvf registry` run these same functions.
 //
 // Several programs share one registry database and one server folder, so
-// every change is one SQLite transaction taken before anything is read for
-// it (the duplicate check and the insert cannot be split by another program),
-// and a file is moved under a name nobody holds, never over an existing file.
+// every change is one SQLite write transaction (RegistryTransaction, BEGIN
+// IMMEDIATE) taken before anything is read for it (the duplicate check and the
+// insert cannot be split by another program), and a file is moved under a
+// name nobody holds, never over an existing file.
 //
 // The registry is the list of saved order files: a file is named by at most
 // one row. Registering a file some row names updates that row; a file moved
 // out of the orders folder takes every row naming it along.
+//
+// A row and its file stay in step whatever runs at once and wherever a
+// program is killed (registry/removal_claims.h):
+//   - a removal claims each file with its rows in one transaction, then, in a
+//     second one, moves the file and removes the rows and the claim: the file
+//     moves before its rows' removal is committed, and a claim left by a kill
+//     is finished by the next write of any program, which does that first;
+//   - a registration checks, inside its transaction, that the file it read is
+//     still there (a removal cannot move it meanwhile), else reads it again:
+//     an add falls wholly before a removal, or after it and finds no file.
 
 #include "base/money.h"
 
@@ -89,6 +100,8 @@ std::vector<int64_t> FindRowsNamingFile(Database& db, const std::string& ordersF
 int MoveRegistryFileRows(Database& db, const std::string& ordersFolder, const std::string& from,
                          const std::string& to);
 
+// "Невозможно найти файл заказа № %s!\r\nФайл: %s."
+std::string MissingOrderFileMessage(const std::string& no, const std::string& path);
 // "Файл заказа %s уже записан в реестре (заказ № %s).\r\nЗапись обновлена по файлу."
 std::string RowUpdatedMessage(const std::string& path, const std::string& previousNo);
 
@@ -127,11 +140,11 @@ enum class RemovalKind {
     Archive, // files always go to the archive folder
 };
 
-// Deletes the rows of these numbers in one transaction, then moves their order
-// files. A file that moves takes every other row naming it along (the user is
-// told their numbers). A failed delete removes nothing and moves nothing
-// ("Ошибка удаления из реестра!"); a missing file is warned about. The number
-// of rows deleted.
+// Removes the rows of these numbers and moves their order files. A file that
+// moves takes every other row naming it along (the user is told their
+// numbers); a file that cannot be moved keeps its rows. A failed delete
+// removes nothing and moves nothing ("Ошибка удаления из реестра!"); a
+// missing file is warned about and its rows go. The number of rows removed.
 int RemoveRegistryRows(Database& db, const std::vector<std::string>& numbers, RemovalKind kind,
                        bool moveFiles, const RegistryFolders& folders, Prompter& prompter);
 

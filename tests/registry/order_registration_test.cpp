@@ -1,8 +1,10 @@
 #include "registry/order_registration.h"
 
 #include "../catalog/catalog_fixture.h"
+#include "base/atomic_file.h"
 #include "base/error.h"
 #include "model/order.h"
+#include "registry/order_registry.h"
 
 namespace kvf {
 namespace {
@@ -27,7 +29,12 @@ protected:
         return rows;
     }
 
-    // An orders folder holding none of the rows' files.
+    // An orders folder holding the files registered ("NEW", "MINE"), none of the rows' files.
+    OrderRegistrationTest() {
+        std::filesystem::create_directories(Orders());
+        for (const char* name : {"NEW", "MINE"})
+            WriteFileAtomic(Orders() + "/" + name, "");
+    }
     std::string Orders() const { return (dir_ / "Orders").string(); }
 
     static std::unique_ptr<TkvfOrder> Order(const std::string& no, const std::string& customer) {
@@ -129,6 +136,17 @@ TEST_F(OrderRegistrationTest, AnOrderWithoutANumberIsNotRegistered) {
     }
     EXPECT_TRUE(Records().empty());
     EXPECT_FALSE(dm_.T_OrderList.Active());
+}
+
+// Another program removed the file between the save and the registration.
+TEST_F(OrderRegistrationTest, AFileGoneMeanwhileIsNotRegistered) {
+    try {
+        RegisterOrder(dm_.T_OrderList, *Order("A", "x"), "", Orders(), "%GONE");
+        FAIL() << "no error";
+    } catch (const KvfError& e) {
+        EXPECT_EQ(MissingOrderFileMessage("A", Orders() + "/GONE"), e.what());
+    }
+    EXPECT_TRUE(Records().empty());
 }
 
 TEST_F(OrderRegistrationTest, TheRefusalMessage) {

@@ -88,6 +88,7 @@ TEST_F(RegistryMatchesFilesCatalog, TheOrderWindowWritesTheRowOfItsFile) {
         SCOPED_TRACE(c.name);
         dm_.DB_Registry.Exec("DELETE FROM OrderLst");
         Rows(c.rows);
+        test::WriteTestOrder(File("x.kfo370"), c.no);
         RegisterOrder(dm_.T_OrderList, *Order(c.no), c.savedNo, Orders(), "%X.KFO370");
         EXPECT_EQ(c.records, Records());
     }
