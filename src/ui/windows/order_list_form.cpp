@@ -8,6 +8,7 @@
 #include "qt/qt_text.h"
 #include "registry/order_registry.h"
 #include "registry/registry_change_watch.h"
+#include "registry/removal_claims.h"
 #include "ui/dialogs/order_file_dialog.h"
 #include "ui/models/order_list_model.h"
 #include "ui/widgets/sort_indicator.h"
@@ -169,7 +170,9 @@ TOrderListForm::TOrderListForm(TAppContext& ctx, TMainForm& main, QWidget* paren
         // Not watched: the window shows others' changes on request only.
     }
     try {
-        // Read afresh: another window may have opened the shared table long ago.
+        // Read afresh: another window may have opened the shared table long ago, and a removal
+        // killed midway is finished first so the list shows rows and files in step.
+        FinishRegistryRemovals(table_.GetDatabase());
         table_.Close();
         table_.Open();
         tableOpen_ = true;
