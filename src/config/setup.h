@@ -28,7 +28,9 @@ public:
 
     // Registry values first (failures shown, then the file is still written),
     // then the settings file; settings-file errors raise KvfError. Nothing
-    // happens when the settings file did not exist at creation.
+    // happens when the settings file did not exist at creation. Only the
+    // values changed since loading replace stored ones, so what other
+    // programs stored meanwhile stays; the others fill in missing values.
     void Store(Registry& registry, Prompter& prompter);
 
     // Telephones for print: area code, a blank, then the non-empty of Phone1,
@@ -76,6 +78,8 @@ private:
     void load(const TkvfPaths& paths, Registry& registry, Prompter& prompter);
 
     std::string settingsFile_;
+    // Every value of SettingsTable as loaded, in the form Store writes.
+    std::vector<std::string> loaded_;
 };
 
 // The table of every stored value: the settings file's values in the order

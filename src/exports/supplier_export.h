@@ -27,7 +27,8 @@ enum class ExportWriteResult { Written, Declined, Failed };
 
 // Writes values.FileName after CheckExportValues: its folder is created when missing; an existing
 // file asks "Файл [%s] уже существует!\r\nПереписать?" (Cancel: Declined,
-// nothing written); the material list is built and the file image replaces
+// nothing written), and so does a file another program makes meanwhile: a
+// new file is created only under a name nobody holds; the material list is built and the file image replaces
 // the file in one step, so a failure leaves no partial file and an existing
 // file untouched. A failure shows "Ошибка записи данных в файл экспорта %s
 // %s!\r\n%s" (export name, file name, reason) and gives Failed.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace kvf {
 namespace {
 
@@ -141,6 +143,31 @@ TEST(IniFloat, CommaAndFullStop) {
     EXPECT_EQ("18", FormatIniFloat(18));
     EXPECT_EQ("12,5", FormatIniFloat(12.5));
     EXPECT_EQ("0,1", FormatIniFloat(0.1));
+}
+
+// Two programs hold the same file and each changes its own keys: the one
+// that writes second reads the file again and keeps the first one's changes.
+TEST(SeatsIniFile, WritesAreMadeAgainOnTheFileAsItIsNow) {
+    test::TempHome home;
+    const std::string path = home.Path("KVFurniture.ini");
+    WriteFileAtomic(path, windowsFile());
+    IniFile first(path);
+    IniFile second(path);
+    first.WriteString("Firm", "Name", "Первая");
+    first.WriteMissing("Money", "CurCurrency", "1");
+    second.WriteString("Firm", "Address", "Вторая");
+    second.WriteMissing("Money", "CurCurrency", "2");
+    second.WriteMissing("Tax", "NDSTax", "18");
+    first.UpdateFile();
+    second.UpdateFile();
+    const IniFile stored(path);
+    EXPECT_EQ("Первая", stored.ReadString("Firm", "Name", ""));
+    EXPECT_EQ("Вторая", stored.ReadString("Firm", "Address", ""));
+    EXPECT_EQ("1", stored.ReadString("Money", "CurCurrency", "")) << "a value filled in first stays";
+    EXPECT_EQ("20", stored.ReadString("Tax", "NDSTax", ""));
+    EXPECT_EQ("оставить как есть", stored.ReadString("Firm", "Unknown", ""));
+    EXPECT_EQ(stored.Image(), second.Image()) << "the object holds the image it wrote";
+    EXPECT_TRUE(std::filesystem::exists(path + ".lock"));
 }
 
 } // namespace
