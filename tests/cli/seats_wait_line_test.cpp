@@ -16,7 +16,11 @@ TEST(SeatsWaitLineTest, KvfWaitsForAHeldFileAndSaysSo) {
     RegistryInstall inst;
     const std::string order = inst.WriteOrder(inst.Orders() + "/a.kfo370", "A-1");
     const std::string selection = inst.home.Path("srv/Selection/sel.kfs370");
-    ASSERT_EQ(0, run({"selection", "add", selection, order, "--create", "1"}).status);
+    {
+        TkvfOrderSelection empty;
+        ScriptedPrompter quiet;
+        ASSERT_TRUE(empty.SaveToFile(selection, quiet));
+    }
     const struct {
         const char* name;
         std::string file;
