@@ -114,6 +114,11 @@ Registry::Registry(std::string fileName) : fileName_(std::move(fileName)) {}
 
 Registry::Lock::Lock(Registry& registry) : registry_(registry) {
     if (registry_.lockDepth_ == 0) {
+        // The first change of a new user's registry makes its folder, where the lock file lies too.
+        const std::filesystem::path folder = std::filesystem::path(registry_.fileName_).parent_path();
+        if (!folder.empty()) {
+            CreateFolders(folder.string());
+        }
         registry_.lock_ = std::make_unique<FileLock>(registry_.fileName_);
     }
     ++registry_.lockDepth_;
@@ -164,10 +169,6 @@ Registry::Image Registry::load() const {
 }
 
 void Registry::save(const Image& image) const {
-    std::filesystem::path folder = std::filesystem::path(fileName_).parent_path();
-    if (!folder.empty()) {
-        CreateFolders(folder.string());
-    }
     WriteFileAtomic(fileName_, FormatRegFile(image.sections));
 }
 
