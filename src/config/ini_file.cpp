@@ -128,13 +128,7 @@ bool IniFile::ValueExists(const std::string& section, const std::string& key) co
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key,
                                 const std::string& fallback) const {
-    std::optional<size_t> start = findSection(section);
-    std::optional<size_t> line = start ? findKey(*start, key) : std::nullopt;
-    if (!line) {
-        return fallback;
-    }
-    const std::string& text = lines_[*line].Text;
-    return Trim(std::string_view(text).substr(text.find('=') + 1));
+    return valueOf(section, key).value_or(fallback);
 }
 
 int IniFile::ReadInteger(const std::string& section, const std::string& key, int fallback) const {
@@ -154,20 +148,34 @@ double IniFile::ReadFloat(const std::string& section, const std::string& key, do
 }
 
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-    Write write{section, key, oneLine(value)};
+    Write write{section, key, oneLine(value), false, std::nullopt};
     if (apply(write)) {
         writes_.push_back(std::move(write));
     }
 }
 
-void IniFile::WriteMissing(const std::string& section, const std::string& key, const std::string& value) {
-    Write write{section, key, oneLine(value), true};
+void IniFile::WriteUnlessChanged(const std::string& section, const std::string& key,
+                                 const std::string& value) {
+    Write write{section, key, oneLine(value), true, valueOf(section, key)};
     if (apply(write)) {
         writes_.push_back(std::move(write));
     }
+}
+
+std::optional<std::string> IniFile::valueOf(const std::string& section, const std::string& key) const {
+    std::optional<size_t> start = findSection(section);
+    std::optional<size_t> line = start ? findKey(*start, key) : std::nullopt;
+    if (!line) {
+        return std::nullopt;
+    }
+    const std::string& text = lines_[*line].Text;
+    return Trim(std::string_view(text).substr(text.find('=') + 1));
 }
 
 bool IniFile::apply(const Write& write) {
+    if (write.Conditional && valueOf(write.Section, write.Key) != write.Old) {
+        return false;
+    }
     const std::string& text = write.Value;
     const std::string& key = write.Key;
     std::optional<size_t> start = findSection(write.Section);
@@ -182,7 +190,7 @@ bool IniFile::apply(const Write& write) {
     if (std::optional<size_t> line = findKey(*start, key)) {
         const std::string& old = lines_[*line].Text;
         std::string updated = Trim(std::string_view(old).substr(0, old.find('='))) + "=" + text;
-        if (write.OnlyWhenMissing || updated == old) {
+        if (updated == old) {
             return false;
         }
         lines_[*line].Text = std::move(updated);

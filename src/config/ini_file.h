@@ -48,9 +48,11 @@ public:
     void WriteInteger(const std::string& section, const std::string& key, int value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
     void WriteFloat(const std::string& section, const std::string& key, double value);
-    // Adds the key when the file has none; on UpdateFile only when the file
-    // still has none, so a value another program wrote meanwhile stays.
-    void WriteMissing(const std::string& section, const std::string& key, const std::string& value);
+    // WriteString where the key is as this object read it: on UpdateFile the
+    // write is made only when the file still has the key's old value (or
+    // still has no such key), so a value another program wrote meanwhile
+    // stays. For values only filled in or written in their usual form.
+    void WriteUnlessChanged(const std::string& section, const std::string& key, const std::string& value);
 
     // Writes the file when a value was changed, the other programs' changes
     // kept; afterwards the object holds the image written. KvfError when
@@ -71,14 +73,18 @@ private:
         std::string Section;
         std::string Key;
         std::string Value;
-        bool OnlyWhenMissing = false;
+        bool Conditional = false;
+        std::optional<std::string> Old; // a conditional write's value it replaces; nothing: no key
     };
 
     // The file's lines; none when it does not exist. KvfError when it cannot be read.
     void read();
     std::optional<size_t> findSection(const std::string& section) const;
     std::optional<size_t> findKey(size_t sectionLine, const std::string& key) const;
-    // Makes the write on the image; false when it changes nothing.
+    // The key's value in the image; nothing when there is no such key.
+    std::optional<std::string> valueOf(const std::string& section, const std::string& key) const;
+    // Makes the write on the image; false when it changes nothing or a
+    // conditional write finds another value.
     bool apply(const Write& write);
 
     std::string fileName_;

@@ -271,10 +271,9 @@ void TkvfSetup::load(const TkvfPaths& paths, Registry& registry, Prompter& promp
         return;
     }
     Loaded = true;
-    settingsFile_ = paths.SettingsFile;
     {
         BusyCursor busy(prompter);
-        const IniFile ini(paths.SettingsFile);
+        const IniFile& ini = ini_.emplace(paths.SettingsFile);
         for (const SettingInfo& info : SettingsTable()) {
             if (isRegistry(info)) {
                 continue;
@@ -362,7 +361,8 @@ void TkvfSetup::Store(Registry& registry, Prompter& prompter) {
         return;
     }
     // Only what this program changed is written over the other programs'
-    // values; a value left as loaded is written only where none is stored.
+    // values; a value left as loaded is filled in or written in its usual
+    // form only where the file still holds what was loaded.
     const auto changed = [this](const SettingInfo& info) {
         return storedText(*this, info) != loaded_[static_cast<size_t>(&info - SettingsTable().data())];
     };
@@ -384,15 +384,14 @@ void TkvfSetup::Store(Registry& registry, Prompter& prompter) {
         prompter.Error(std::string("Ошибка записи в системный реестр!\r\n(") + e.what() + ")");
     }
     BusyCursor busy(prompter);
-    IniFile ini(settingsFile_);
     for (const SettingInfo* info : SettingsStoreOrder()) {
         if (changed(*info)) {
-            ini.WriteString(info->Section, info->Key, storedText(*this, *info));
+            ini_->WriteString(info->Section, info->Key, storedText(*this, *info));
         } else {
-            ini.WriteMissing(info->Section, info->Key, storedText(*this, *info));
+            ini_->WriteUnlessChanged(info->Section, info->Key, storedText(*this, *info));
         }
     }
-    ini.UpdateFile();
+    ini_->UpdateFile();
 }
 
 std::string TkvfSetup::PhonesLine() const {

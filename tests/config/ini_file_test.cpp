@@ -154,17 +154,21 @@ TEST(SeatsIniFile, WritesAreMadeAgainOnTheFileAsItIsNow) {
     IniFile first(path);
     IniFile second(path);
     first.WriteString("Firm", "Name", "Первая");
-    first.WriteMissing("Money", "CurCurrency", "1");
+    first.WriteUnlessChanged("Money", "CurCurrency", "1");
+    first.WriteString("Tax", "NDSTax", "18");
     second.WriteString("Firm", "Address", "Вторая");
-    second.WriteMissing("Money", "CurCurrency", "2");
-    second.WriteMissing("Tax", "NDSTax", "18");
+    // Filled in or written in the usual form: only where the file is as read.
+    second.WriteUnlessChanged("Money", "CurCurrency", "2");
+    second.WriteUnlessChanged("Tax", "NDSTax", "20,0");
+    second.WriteUnlessChanged("FTP", "ftpPort", "21");
     first.UpdateFile();
     second.UpdateFile();
     const IniFile stored(path);
     EXPECT_EQ("Первая", stored.ReadString("Firm", "Name", ""));
     EXPECT_EQ("Вторая", stored.ReadString("Firm", "Address", ""));
-    EXPECT_EQ("1", stored.ReadString("Money", "CurCurrency", "")) << "a value filled in first stays";
-    EXPECT_EQ("20", stored.ReadString("Tax", "NDSTax", ""));
+    EXPECT_EQ("1", stored.ReadString("Money", "CurCurrency", ""));
+    EXPECT_EQ("18", stored.ReadString("Tax", "NDSTax", ""));
+    EXPECT_EQ("21", stored.ReadString("FTP", "ftpPort", ""));
     EXPECT_EQ("оставить как есть", stored.ReadString("Firm", "Unknown", ""));
     EXPECT_EQ(stored.Image(), second.Image()) << "the object holds the image it wrote";
     EXPECT_TRUE(std::filesystem::exists(path + ".lock"));
