@@ -2,10 +2,12 @@
 
 #include "base/error.h"
 #include "base/input_file.h"
+#include "base/names.h"
 #include "base/system_error_text.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
@@ -136,6 +138,50 @@ void WriteFileAtomic(const std::string& linkOrFile, std::string_view bytes) {
         writeFailed(path, error);
     }
     syncFolder(path);
+}
+
+bool CreateFileAtomic(const std::string& linkOrFile, std::string_view bytes) {
+    const std::string path = linkTarget(linkOrFile);
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) == 0)
+        return false;
+    const std::string temporary = stage(path, bytes);
+    const int error = MoveWithoutReplacing(temporary, path);
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        if (error == EEXIST)
+            return false;
+        writeFailed(path, error);
+    }
+    syncFolder(path);
+    return true;
+}
+
+int MoveWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    int error = errno;
+    if (error == EINVAL || error == ENOSYS) {
+        // A file system without the no-replace rename: a hard link claims the name.
+        if (::link(from.c_str(), to.c_str()) != 0)
+            return errno;
+        ::unlink(from.c_str());
+        return 0;
+    }
+    if (error != EXDEV)
+        return error;
+    // Another file system: a complete copy under a temporary name claims the target.
+    const std::string temp = to + ".~" + UniqueName(4);
+    std::error_code ec;
+    if (!std::filesystem::copy_file(from, temp, ec))
+        return ec.value() ? ec.value() : EIO;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        error = errno;
+        std::filesystem::remove(temp, ec);
+        return error;
+    }
+    std::filesystem::remove(from, ec);
+    return 0;
 }
 
 void WriteFilesAtomic(const std::vector<std::pair<std::string, std::string>>& files) {

@@ -17,6 +17,18 @@ namespace kvf {
 // file that is not writable (see FileWritable) is refused, not replaced.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 
+// WriteFileAtomic for a file that must not exist yet: the complete image is
+// put in place only under a name nobody holds, so a file another program made
+// a moment ago is never replaced. False, with nothing written, when the file
+// exists; KvfError naming the file when the write fails.
+bool CreateFileAtomic(const std::string& path, std::string_view bytes);
+
+// Renames `from` to `to` unless `to` exists: a rename that refuses to
+// replace, else a hard link, else (another file system) a complete copy
+// under a temporary name renamed the same way. 0 when moved, EEXIST when
+// `to` exists, another errno value when the move failed.
+int MoveWithoutReplacing(const std::string& from, const std::string& to);
+
 // Replaces several files as one: every new image is written and flushed to
 // its temporary file before the first target is touched, and a failed rename
 // puts the files already replaced back, so a failure leaves the old set whole.

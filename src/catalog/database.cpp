@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/input_file.h"
+#include "base/wait_listener.h"
 
 #include <sqlite3.h>
 
@@ -29,16 +30,10 @@ void BindField(Statement& st, int index, const FieldDef& field, const Value& val
 
 namespace {
 
-DatabaseWaitListener* waitListener = nullptr;
-
 // How often a waiting call tries the lock again and asks the listener.
 constexpr std::chrono::milliseconds kBusyPoll{20};
 
 } // namespace
-
-void SetDatabaseWaitListener(DatabaseWaitListener* listener) {
-    waitListener = listener;
-}
 
 Database::Database(std::string alias, DatabaseKind kind) : alias_(std::move(alias)), kind_(kind) {}
 
@@ -142,12 +137,13 @@ int Database::busyHandler(void* self, int count) {
     const auto waited = now - db.waitStart_;
     if (waited >= db.busyTimeout_)
         return 0;
-    if (waitListener && waited >= kDatabaseWaitNoteAfter) {
+    WaitListener* listener = CurrentWaitListener();
+    if (listener && waited >= kWaitNoteAfter) {
         if (!db.waitNoted_) {
             db.waitNoted_ = true;
-            waitListener->WaitStarted(db.path_);
+            listener->WaitStarted(WaitKind::Database, db.path_);
         }
-        if (!waitListener->KeepWaiting())
+        if (!listener->KeepWaiting())
             return 0;
     }
     sqlite3_sleep(static_cast<int>(kBusyPoll.count()));
@@ -157,8 +153,8 @@ int Database::busyHandler(void* self, int count) {
 void Database::EndWait() {
     if (waitNoted_) {
         waitNoted_ = false;
-        if (waitListener)
-            waitListener->WaitEnded();
+        if (WaitListener* listener = CurrentWaitListener())
+            listener->WaitEnded();
     }
 }
 

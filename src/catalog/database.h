@@ -14,27 +14,6 @@ struct sqlite3_stmt;
 
 namespace kvf {
 
-// The face of the running program that tells the user when a database call
-// waits for another program's lock: a note with a cancel button in the
-// window, a line on the error stream of the command-line tool.
-class DatabaseWaitListener {
-public:
-    virtual ~DatabaseWaitListener() = default;
-    // A call has waited kDatabaseWaitNoteAfter for the database at `path`.
-    virtual void WaitStarted(const std::string& path) = 0;
-    // Asked regularly while the wait goes on; false gives up waiting, and
-    // the call fails as it fails when the time runs out.
-    virtual bool KeepWaiting() = 0;
-    // The call that waited has returned, whichever way.
-    virtual void WaitEnded() = 0;
-};
-
-inline constexpr std::chrono::milliseconds kDatabaseWaitNoteAfter{1000};
-
-// The listener every database of this program tells (nullptr: none). The
-// caller keeps it alive until it is replaced.
-void SetDatabaseWaitListener(DatabaseWaitListener* listener);
-
 class Database {
 public:
     Database(std::string alias, DatabaseKind kind);
@@ -62,7 +41,7 @@ public:
 
     sqlite3* Handle() const { return db_; }
     // How long a call waits for another program's lock before it fails as
-    // busy; the wait listener hears of a wait that lasts.
+    // busy; the wait listener (base/wait_listener.h) hears of a wait that lasts.
     void SetBusyTimeout(std::chrono::milliseconds timeout);
     int64_t LastInsertRowId() const;
     // Raises KvfError with the reason of the last failed call, in Russian.

@@ -5,10 +5,14 @@
 // values the options leave out are loaded as the dialog loads them, all of
 // them are remembered as the dialog remembers them, the file is written (the
 // overwrite question is answered OK only with --yes) and, for XML with
-// --upload, sent to the FTP server of the settings. A value that cannot stand
-// where the export puts it (a firm code with a folder separator) ends the
-// command before anything is remembered or written. The file name goes to
-// stdout; the exit status is 0 when the file was written (and sent).
+// --upload, sent to the FTP server of the settings. Without --order-no the
+// number is taken as the remembered one + 1 in one step with remembering it,
+// so commands running at once get different numbers; an existing file (also
+// one another program made a moment ago) is never replaced without --yes. A
+// value that cannot stand where the export puts it (a firm code with a folder
+// separator) ends the command before anything is remembered or written. The
+// file name goes to stdout; the exit status is 0 when the file was written
+// (and sent).
 
 #include "base/atomic_file.h"
 #include "base/error.h"
@@ -134,7 +138,12 @@ int RunExport(const std::vector<std::string>& words, std::ostream& out, std::ost
         LoadExportValues(format, registry, setup, source.Number(), paths.ExportDir, prompter);
     applyOptions(args, format, paths.ExportDir, values);
     CheckExportValues(values);
-    SaveExportValues(format, values, registry, prompter);
+    if (args.Option("order-no"))
+        SaveExportValues(format, values, registry, prompter);
+    else
+        SaveExportValuesWithNextNumber(format, values, registry,
+                                       args.Option("out") ? std::nullopt : std::optional(paths.ExportDir),
+                                       prompter);
 
     ExportWriteContext context{prompter, catalog, paths.OrdersDir};
     const ExportWriteResult written = WriteExportFile(format, values, source, context);

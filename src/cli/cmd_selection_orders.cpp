@@ -2,14 +2,17 @@
 // through the operations of the selection window.
 //   kvf selection add SEL.kfs370 ORDER.kfo370... [--create NO] [--config NAME]
 //       adds the positions of each order file (an item with the same order and
-//       position number is updated) and saves; --create makes a new selection
-//       numbered NO with the settings' currency and VAT rate and the catalog's rates
+//       position number is updated) and saves, reading and writing under the
+//       file's lock (base/file_lock.h) so that commands adding at once lose
+//       nothing; --create makes a new selection numbered NO with the settings'
+//       currency and VAT rate and the catalog's rates
 //   kvf selection refresh SEL.kfs370 [--yes] [--config NAME]
 //       rereads every item from its order file and saves (asks first)
 //   kvf selection matlist SEL.kfs370 [--config NAME]
 //       the material list of the included items, sorted and priced at the
 //       catalog's current prices, one JSON object a line
 
+#include "base/file_lock.h"
 #include "catalog/catalog_lookups.h"
 #include "catalog/tdm.h"
 #include "cli/args.h"
@@ -34,6 +37,9 @@ int RunSelectionAdd(const std::vector<std::string>& words, std::ostream&, std::o
     SettingsRun run(err, args.Switch("yes"));
     if (!run.Start(args))
         return 1;
+    // Read, changed and written whole under the file's lock: what another
+    // program adds at the same moment is read, not written over.
+    const FileLock lock(file);
     TkvfOrderSelection selection;
     if (const std::optional<std::string> number = args.Option("create")) {
         if (std::filesystem::exists(file)) {
@@ -68,6 +74,7 @@ int RunSelectionRefresh(const std::vector<std::string>& words, std::ostream&, st
     SettingsRun run(err, args.Switch("yes"));
     if (!run.Start(args))
         return 1;
+    const FileLock lock(file);
     TkvfOrderSelection selection;
     bool converted = false;
     if (!selection.LoadFromFile(file, converted, run.prompter))

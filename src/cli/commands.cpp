@@ -4,7 +4,7 @@
 #include "base/system_error_text.h"
 #include "base/version.h"
 #include "cli/args.h"
-#include "cli/database_wait_line.h"
+#include "cli/wait_line.h"
 
 #include <filesystem>
 #include <ostream>
@@ -118,7 +118,7 @@ int Run(const std::vector<std::string>& words, std::ostream& out, std::ostream& 
     for (const Command& command : Commands()) {
         if (words[0] == command.name) {
             try {
-                const DatabaseWaitLine waitLine(err);
+                const WaitLine waitLine(err);
                 return command.run(std::vector<std::string>(words.begin() + 1, words.end()), out, err);
             } catch (const UsageError& e) {
                 err << "kvf " << command.name << ": " << e.message << "\nusage: " << command.usage << "\n";

@@ -120,6 +120,7 @@ DemoFolders CreateDemoInstallation(const DemoSource& source, const std::string& 
 
 DemoFolders InstallDemo(Registry& registry, const DemoSource& source, const std::string& target) {
     const DemoFolders folders = CreateDemoInstallation(source, target);
+    const Registry::Lock lock(registry);
     for (const std::string& name : ConfigurationNames(registry)) {
         if (SameText(name, DemoConfigName)) {
             return folders;

@@ -42,6 +42,7 @@ std::vector<std::string> ReadRecentFiles(Registry& registry) {
 }
 
 std::vector<std::string> AddRecentFile(Registry& registry, const std::string& file) {
+    const Registry::Lock lock(registry);
     std::vector<std::string> files = ReadRecentFiles(registry);
     if (!storable(file)) {
         return files;
@@ -56,6 +57,7 @@ std::vector<std::string> AddRecentFile(Registry& registry, const std::string& fi
 }
 
 std::vector<std::string> RemoveRecentFile(Registry& registry, const std::string& file) {
+    const Registry::Lock lock(registry);
     std::vector<std::string> files = ReadRecentFiles(registry);
     if (std::erase(files, file) > 0) {
         writeList(registry, files);

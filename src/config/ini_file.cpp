@@ -1,6 +1,7 @@
 #include "config/ini_file.h"
 
 #include "base/atomic_file.h"
+#include "base/file_lock.h"
 #include "base/number_format.h"
 #include "base/text.h"
 #include "config/file_text.h"
@@ -68,11 +69,17 @@ std::optional<double> ParseIniFloat(const std::string& text) {
 }
 
 IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
+    read();
+}
+
+void IniFile::read() {
     std::error_code error;
     if (fileName_.empty() || !std::filesystem::exists(fileName_, error)) {
+        lines_.clear();
         return;
     }
     const std::string text = DecodeFileText(ReadFileBytes(fileName_));
+    lines_.clear();
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find_first_of("\r\n", pos);
@@ -121,13 +128,7 @@ bool IniFile::ValueExists(const std::string& section, const std::string& key) co
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key,
                                 const std::string& fallback) const {
-    std::optional<size_t> start = findSection(section);
-    std::optional<size_t> line = start ? findKey(*start, key) : std::nullopt;
-    if (!line) {
-        return fallback;
-    }
-    const std::string& text = lines_[*line].Text;
-    return Trim(std::string_view(text).substr(text.find('=') + 1));
+    return valueOf(section, key).value_or(fallback);
 }
 
 int IniFile::ReadInteger(const std::string& section, const std::string& key, int fallback) const {
@@ -147,25 +148,53 @@ double IniFile::ReadFloat(const std::string& section, const std::string& key, do
 }
 
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-    const std::string text = oneLine(value);
+    Write write{section, key, oneLine(value), false, std::nullopt};
+    if (apply(write)) {
+        writes_.push_back(std::move(write));
+    }
+}
+
+void IniFile::WriteUnlessChanged(const std::string& section, const std::string& key,
+                                 const std::string& value) {
+    Write write{section, key, oneLine(value), true, valueOf(section, key)};
+    if (apply(write)) {
+        writes_.push_back(std::move(write));
+    }
+}
+
+std::optional<std::string> IniFile::valueOf(const std::string& section, const std::string& key) const {
     std::optional<size_t> start = findSection(section);
+    std::optional<size_t> line = start ? findKey(*start, key) : std::nullopt;
+    if (!line) {
+        return std::nullopt;
+    }
+    const std::string& text = lines_[*line].Text;
+    return Trim(std::string_view(text).substr(text.find('=') + 1));
+}
+
+bool IniFile::apply(const Write& write) {
+    if (write.Conditional && valueOf(write.Section, write.Key) != write.Old) {
+        return false;
+    }
+    const std::string& text = write.Value;
+    const std::string& key = write.Key;
+    std::optional<size_t> start = findSection(write.Section);
     if (!start) {
         if (!lines_.empty() && lines_.back().End.empty()) {
             lines_.back().End = "\r\n";
         }
-        lines_.push_back({"[" + section + "]", "\r\n"});
+        lines_.push_back({"[" + write.Section + "]", "\r\n"});
         lines_.push_back({key + "=" + text, "\r\n"});
-        modified_ = true;
-        return;
+        return true;
     }
     if (std::optional<size_t> line = findKey(*start, key)) {
         const std::string& old = lines_[*line].Text;
         std::string updated = Trim(std::string_view(old).substr(0, old.find('='))) + "=" + text;
-        if (updated != old) {
-            lines_[*line].Text = std::move(updated);
-            modified_ = true;
+        if (updated == old) {
+            return false;
         }
-        return;
+        lines_[*line].Text = std::move(updated);
+        return true;
     }
     size_t last = *start;
     for (size_t i = *start + 1; i < lines_.size(); ++i) {
@@ -181,7 +210,7 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
         lines_[last].End = "\r\n";
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last) + 1, Line{key + "=" + text, "\r\n"});
-    modified_ = true;
+    return true;
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
@@ -206,11 +235,16 @@ std::string IniFile::Image() const {
 }
 
 void IniFile::UpdateFile() {
-    if (!modified_) {
+    if (writes_.empty()) {
         return;
     }
+    const FileLock lock(fileName_);
+    read();
+    for (const Write& write : writes_) {
+        apply(write);
+    }
     WriteFileAtomic(fileName_, Image());
-    modified_ = false;
+    writes_.clear();
 }
 
 } // namespace kvf

@@ -26,6 +26,8 @@ std::string AddConfiguration(Registry& registry, const NewConfiguration& configu
     if (name.empty() || name.find('\\') != std::string::npos) {
         throw KvfError("Имя конфигурации не должно быть пустым и не должно содержать \"\\\"!");
     }
+    // Another program adding the same name in another letter case meanwhile gets one key with it.
+    const Registry::Lock lock(registry);
     std::string stored = name;
     for (const std::string& existing : ConfigurationNames(registry)) {
         if (SameText(existing, name)) {
@@ -67,10 +69,8 @@ std::string CreateConfiguration(Registry& registry, const NewConfiguration& conf
     makeFolder(configuration.ServerDir, "папка сервера");
     makeFolder(configuration.ReportDir, "папка отчётов");
     const std::string settingsFile = AbsoluteFolder(configuration.CatalogDir) + "/" + SettingsFileName;
-    if (!fs::exists(settingsFile)) {
-        // Written only when missing; a second program doing the same writes the same empty file.
-        WriteFileAtomic(settingsFile, "");
-    }
+    // Made only when missing: settings another program wrote a moment ago are never replaced.
+    CreateFileAtomic(settingsFile, "");
     return AddConfiguration(registry, configuration);
 }
 

@@ -112,6 +112,34 @@ struct Registry::Image {
 
 Registry::Registry(std::string fileName) : fileName_(std::move(fileName)) {}
 
+Registry::Lock::Lock(Registry& registry) : registry_(registry) {
+    if (registry_.lockDepth_ == 0) {
+        // The first change of a new user's registry makes its folder, where the lock file lies too.
+        const std::filesystem::path folder = std::filesystem::path(registry_.fileName_).parent_path();
+        if (!folder.empty()) {
+            CreateFolders(folder.string());
+        }
+        registry_.lock_ = std::make_unique<FileLock>(registry_.fileName_);
+    }
+    ++registry_.lockDepth_;
+}
+
+Registry::Lock::~Lock() {
+    if (--registry_.lockDepth_ == 0) {
+        registry_.lock_.reset();
+    }
+}
+
+template <typename Edit> bool Registry::change(Edit edit) {
+    const Lock lock(*this);
+    Image image = load();
+    const bool changed = edit(image);
+    if (changed) {
+        save(image);
+    }
+    return changed;
+}
+
 std::string Registry::DefaultFileName() {
     if (const char* path = std::getenv("KORVENA_REGISTRY"); path != nullptr && *path != '\0') {
         return path;
@@ -141,10 +169,6 @@ Registry::Image Registry::load() const {
 }
 
 void Registry::save(const Image& image) const {
-    std::filesystem::path folder = std::filesystem::path(fileName_).parent_path();
-    if (!folder.empty()) {
-        CreateFolders(folder.string());
-    }
     WriteFileAtomic(fileName_, FormatRegFile(image.sections));
 }
 
@@ -157,13 +181,17 @@ void Registry::requireKey() const {
 bool Registry::OpenKey(const std::string& key, bool canCreate) {
     const std::string normal = normalKey(key);
     const std::string path = fullPath(normal);
-    Image image = load();
-    if (!image.keyExists(path)) {
+    if (!load().keyExists(path)) {
         if (!canCreate) {
             return false;
         }
-        image.section(path);
-        save(image);
+        change([&](Image& image) {
+            if (image.keyExists(path)) {
+                return false;
+            }
+            image.section(path);
+            return true;
+        });
     }
     current_ = path;
     return true;
@@ -262,31 +290,31 @@ void put(std::vector<RegValue>& values, RegValue value) {
 
 } // namespace
 
-void Registry::WriteString(const std::string& name, const std::string& value) {
+void Registry::write(RegValue value) {
     requireKey();
-    Image image = load();
+    change([&](Image& image) {
+        put(image.section(current_).Values, std::move(value));
+        return true;
+    });
+}
+
+void Registry::WriteString(const std::string& name, const std::string& value) {
     RegValue item;
     item.Name = name;
     item.Kind = RegString;
     item.Text = value;
-    put(image.section(current_).Values, std::move(item));
-    save(image);
+    write(std::move(item));
 }
 
 void Registry::WriteInteger(const std::string& name, int value) {
-    requireKey();
-    Image image = load();
     RegValue item;
     item.Name = name;
     item.Kind = RegDword;
     item.Dword = static_cast<std::uint32_t>(value);
-    put(image.section(current_).Values, std::move(item));
-    save(image);
+    write(std::move(item));
 }
 
 void Registry::WriteDate(const std::string& name, double value) {
-    requireKey();
-    Image image = load();
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     RegValue item;
@@ -295,20 +323,16 @@ void Registry::WriteDate(const std::string& name, double value) {
     for (size_t i = 0; i < sizeof bits; ++i) {
         item.Bytes += static_cast<char>((bits >> (8 * i)) & 0xFF);
     }
-    put(image.section(current_).Values, std::move(item));
-    save(image);
+    write(std::move(item));
 }
 
 bool Registry::DeleteValue(const std::string& name) {
     requireKey();
-    Image image = load();
-    RegKeySection* section = image.find(current_);
-    if (section == nullptr ||
-        std::erase_if(section->Values, [&](const RegValue& v) { return SameText(v.Name, name); }) == 0) {
-        return false;
-    }
-    save(image);
-    return true;
+    return change([&](Image& image) {
+        RegKeySection* section = image.find(current_);
+        return section != nullptr &&
+               std::erase_if(section->Values, [&](const RegValue& v) { return SameText(v.Name, name); }) > 0;
+    });
 }
 
 } // namespace kvf

@@ -7,15 +7,40 @@
 // change writes it at once through a temporary file renamed into place, so two
 // objects (or two programs) over one file see each other's changes. A file that
 // cannot be parsed raises KvfError and is never written over.
+//
+// Every change takes the file's lock (base/file_lock.h), reads the file under
+// it, changes the one value and writes the file, so programs changing
+// different values at once lose none. A change made of several reads and
+// writes (the next export number, a configuration) holds a Registry::Lock.
 
+#include "base/file_lock.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace kvf {
 
+struct RegValue;
+
 class Registry {
 public:
     explicit Registry(std::string fileName);
+
+    // Holds the file's lock while it lives: what this object reads and writes
+    // meanwhile is one step for the other programs. Nested locks of one object
+    // are fine; another Registry object over the same file must not change it
+    // meanwhile in the same thread (it would wait for this lock).
+    class Lock {
+    public:
+        explicit Lock(Registry& registry);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        Registry& registry_;
+    };
 
     // $KORVENA_REGISTRY, else $XDG_CONFIG_HOME/korvena/registry.reg, else
     // $HOME/.config/korvena/registry.reg.
@@ -55,9 +80,16 @@ private:
     Image load() const;
     void save(const Image& image) const;
     void requireKey() const;
+    // Puts the value into the current key under the file's lock.
+    void write(RegValue value);
+    // Loads the file under its lock, lets `edit` change the image and saves
+    // it when `edit` says it changed something; returns what `edit` said.
+    template <typename Edit> bool change(Edit edit);
 
     std::string fileName_;
     std::string current_;
+    std::unique_ptr<FileLock> lock_;
+    int lockDepth_ = 0;
 };
 
 } // namespace kvf

@@ -113,6 +113,34 @@ bool isRegistry(const SettingInfo& info) {
     return std::string_view(info.Section) == registrySection;
 }
 
+// A value as Store writes it into the settings file.
+std::string storedText(TkvfSetup& setup, const SettingInfo& info) {
+    const SettingRef ref = info.Ref(setup);
+    switch (info.Type) {
+    case SettingType::Text:
+        return *std::get<std::string*>(ref);
+    case SettingType::HexText:
+        return EncodeHexText(*std::get<std::string*>(ref));
+    case SettingType::Integer:
+        return std::to_string(*std::get<int*>(ref));
+    case SettingType::Boolean:
+        return *std::get<bool*>(ref) ? "1" : "0";
+    case SettingType::Decimal:
+        return FormatIniFloat(*std::get<double*>(ref));
+    }
+    return {};
+}
+
+// Whether the current key holds the value as an integer (a boolean is one too).
+bool storedAsInteger(Registry& registry, const char* name) {
+    try {
+        registry.ReadInteger(name);
+        return true;
+    } catch (const KvfError&) {
+        return false;
+    }
+}
+
 // The VAT rate is read as text: blanks removed, empty is 0.
 double readNdsTax(const IniFile& ini, Prompter& prompter) {
     const std::string text = ini.ReadString("Tax", "NDSTax", "18");
@@ -244,10 +272,9 @@ void TkvfSetup::load(const TkvfPaths& paths, Registry& registry, Prompter& promp
         return;
     }
     Loaded = true;
-    settingsFile_ = paths.SettingsFile;
     {
         BusyCursor busy(prompter);
-        const IniFile ini(paths.SettingsFile);
+        const IniFile& ini = ini_.emplace(paths.SettingsFile);
         for (const SettingInfo& info : SettingsTable()) {
             if (isRegistry(info)) {
                 continue;
@@ -316,6 +343,9 @@ void TkvfSetup::load(const TkvfPaths& paths, Registry& registry, Prompter& promp
             prompter.Error(std::string("Ошибка чтения из системного реестра!\r\n(") + e.what() + ")");
         }
     }
+    for (const SettingInfo& info : SettingsTable()) {
+        loaded_.push_back(storedText(*this, info));
+    }
     makeFolder(paths.ServerDir);
     makeFolder(paths.OrdersDir);
     CreateHiddenFolder(paths.RecycledDir);
@@ -331,10 +361,17 @@ void TkvfSetup::Store(Registry& registry, Prompter& prompter) {
     if (!Loaded) {
         return;
     }
+    // Only what this program changed is written over the other programs'
+    // values; a value left as loaded is filled in or written in its usual
+    // form only where the file still holds what was loaded.
+    const auto changed = [this](const SettingInfo& info) {
+        return storedText(*this, info) != loaded_[static_cast<size_t>(&info - SettingsTable().data())];
+    };
     try {
+        const Registry::Lock lock(registry);
         registry.OpenKey(SettingsKey, true);
         for (const SettingInfo& info : SettingsTable()) {
-            if (!isRegistry(info)) {
+            if (!isRegistry(info) || (!changed(info) && storedAsInteger(registry, info.Key))) {
                 continue;
             }
             const SettingRef ref = info.Ref(*this);
@@ -348,28 +385,14 @@ void TkvfSetup::Store(Registry& registry, Prompter& prompter) {
         prompter.Error(std::string("Ошибка записи в системный реестр!\r\n(") + e.what() + ")");
     }
     BusyCursor busy(prompter);
-    IniFile ini(settingsFile_);
     for (const SettingInfo* info : SettingsStoreOrder()) {
-        const SettingRef ref = info->Ref(*this);
-        switch (info->Type) {
-        case SettingType::Text:
-            ini.WriteString(info->Section, info->Key, *std::get<std::string*>(ref));
-            break;
-        case SettingType::HexText:
-            ini.WriteString(info->Section, info->Key, EncodeHexText(*std::get<std::string*>(ref)));
-            break;
-        case SettingType::Integer:
-            ini.WriteInteger(info->Section, info->Key, *std::get<int*>(ref));
-            break;
-        case SettingType::Boolean:
-            ini.WriteBool(info->Section, info->Key, *std::get<bool*>(ref));
-            break;
-        case SettingType::Decimal:
-            ini.WriteFloat(info->Section, info->Key, *std::get<double*>(ref));
-            break;
+        if (changed(*info)) {
+            ini_->WriteString(info->Section, info->Key, storedText(*this, *info));
+        } else {
+            ini_->WriteUnlessChanged(info->Section, info->Key, storedText(*this, *info));
         }
     }
-    ini.UpdateFile();
+    ini_->UpdateFile();
 }
 
 std::string TkvfSetup::PhonesLine() const {

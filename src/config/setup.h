@@ -7,8 +7,10 @@
 // the report's "Logo" is `ReportLogo`. The FTP account name and password are
 // plain text here and in hexadecimal form in the file.
 
+#include "config/ini_file.h"
 #include "config/pricing_context.h"
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -28,7 +30,9 @@ public:
 
     // Registry values first (failures shown, then the file is still written),
     // then the settings file; settings-file errors raise KvfError. Nothing
-    // happens when the settings file did not exist at creation.
+    // happens when the settings file did not exist at creation. Only the
+    // values changed since loading replace stored ones, so what other
+    // programs stored meanwhile stays.
     void Store(Registry& registry, Prompter& prompter);
 
     // Telephones for print: area code, a blank, then the non-empty of Phone1,
@@ -77,7 +81,10 @@ public:
 private:
     void load(const TkvfPaths& paths, Registry& registry, Prompter& prompter);
 
-    std::string settingsFile_;
+    // The settings file as loaded (as stored, after Store).
+    std::optional<IniFile> ini_;
+    // Every value of SettingsTable as loaded, in the form Store writes.
+    std::vector<std::string> loaded_;
 };
 
 // The table of every stored value: the settings file's values in the order

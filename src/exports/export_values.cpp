@@ -12,6 +12,28 @@
 
 namespace kvf {
 
+namespace {
+
+// The remembered number + 1; `fallback` when none is remembered. The format's key is open.
+int nextOrderNo(Registry& registry, int fallback) {
+    return registry.ValueExists("OrderNo") ? registry.ReadInteger("OrderNo") + 1 : fallback;
+}
+
+void writeValues(const SupplierFormat& format, const TExportValues& values, Registry& registry) {
+    registry.OpenKey(format.RegistryKey, true);
+    registry.WriteString("FirmID", values.FirmID);
+    registry.WriteString("FirmName", values.FirmName);
+    registry.WriteInteger("OrderNo", values.OrderNo);
+    registry.WriteDate("OrderDate", values.OrderDate);
+    registry.WriteString("FileName", values.FileName);
+}
+
+void writeFailed(Prompter& prompter, const std::exception& e) {
+    prompter.Error(std::string("Ошибка записи параметров в системный реестр!\r\n(") + e.what() + ")");
+}
+
+} // namespace
+
 TExportValues LoadExportValues(const SupplierFormat& format, Registry& registry, const TkvfSetup& setup,
                                const std::string& number, const std::string& exportDir, Prompter& prompter) {
     TExportValues values;
@@ -35,8 +57,7 @@ TExportValues LoadExportValues(const SupplierFormat& format, Registry& registry,
         if (FitsFileName(firmID))
             values.FirmID = firmID;
         remembered("FirmName", values.FirmName);
-        if (registry.ValueExists("OrderNo"))
-            values.OrderNo = registry.ReadInteger("OrderNo") + 1;
+        values.OrderNo = nextOrderNo(registry, values.OrderNo);
         if (registry.ValueExists("OrderDate"))
             values.OrderDate = registry.ReadDate("OrderDate");
     } catch (const std::exception& e) {
@@ -50,14 +71,26 @@ TExportValues LoadExportValues(const SupplierFormat& format, Registry& registry,
 void SaveExportValues(const SupplierFormat& format, const TExportValues& values, Registry& registry,
                       Prompter& prompter) {
     try {
-        registry.OpenKey(format.RegistryKey, true);
-        registry.WriteString("FirmID", values.FirmID);
-        registry.WriteString("FirmName", values.FirmName);
-        registry.WriteInteger("OrderNo", values.OrderNo);
-        registry.WriteDate("OrderDate", values.OrderDate);
-        registry.WriteString("FileName", values.FileName);
+        const Registry::Lock lock(registry);
+        writeValues(format, values, registry);
     } catch (const std::exception& e) {
-        prompter.Error(std::string("Ошибка записи параметров в системный реестр!\r\n(") + e.what() + ")");
+        writeFailed(prompter, e);
+    }
+}
+
+void SaveExportValuesWithNextNumber(const SupplierFormat& format, TExportValues& values, Registry& registry,
+                                    const std::optional<std::string>& exportDir, Prompter& prompter) {
+    try {
+        const Registry::Lock lock(registry);
+        registry.OpenKey(format.RegistryKey, true);
+        TExportValues taken = values;
+        taken.OrderNo = nextOrderNo(registry, 1);
+        if (exportDir)
+            taken.FileName = ExportFileName(format, *exportDir, taken.FirmID, taken.OrderNo);
+        writeValues(format, taken, registry);
+        values = taken;
+    } catch (const std::exception& e) {
+        writeFailed(prompter, e);
     }
 }
 

@@ -3,6 +3,7 @@
 // in the format's registry key: "FirmID" and "FirmName" (strings), "OrderNo"
 // (integer), "OrderDate" (binary date), "FileName" (string).
 
+#include <optional>
 #include <string>
 
 namespace kvf {
@@ -38,6 +39,16 @@ TExportValues LoadExportValues(const SupplierFormat& format, Registry& registry,
 // системный реестр!\r\n(%s)" and is not raised.
 void SaveExportValues(const SupplierFormat& format, const TExportValues& values, Registry& registry,
                       Prompter& prompter);
+
+// SaveExportValues for an export that leaves the number to the program: under
+// the registry file's lock the number becomes the remembered one + 1 (1 on
+// first use), as LoadExportValues proposed it but without a race against
+// another program's export, and is remembered at once, so programs exporting
+// at the same moment get different numbers. With `exportDir` the file name is
+// built anew from the number; without it the name given stays. A failure
+// shows the message of SaveExportValues and leaves the values as they were.
+void SaveExportValuesWithNextNumber(const SupplierFormat& format, TExportValues& values, Registry& registry,
+                                    const std::optional<std::string>& exportDir, Prompter& prompter);
 
 // Raises KvfError naming the field when a value cannot stand where the
 // export puts it: the firm code inside the file name (no folder separator,

@@ -31,11 +31,22 @@ ExportWriteResult WriteExportFile(const SupplierFormat& format, const TExportVal
                 "прав на запись. [" + error.message() + "]");
         if (fs::is_directory(fileName))
             throw KvfError("Это имя папки, а не файла");
-        if (fs::exists(fileName) &&
-            !context.prompter.Confirm("Файл [" + fileName + "] уже существует!\r\nПереписать?"))
+        const auto overwrite = [&] {
+            return context.prompter.Confirm("Файл [" + fileName + "] уже существует!\r\nПереписать?");
+        };
+        const bool existed = fs::exists(fileName);
+        if (existed && !overwrite())
             return ExportWriteResult::Declined;
         TkvfMatList list = source.BuildMatList(context.catalog, context.OrdersDir, context.prompter);
-        WriteFileAtomic(fileName, format.FileImage(values, list, context.catalog));
+        const std::string image = format.FileImage(values, list, context.catalog);
+        if (existed) {
+            WriteFileAtomic(fileName, image);
+        } else if (!CreateFileAtomic(fileName, image)) {
+            // Another program made the file meanwhile: the same question.
+            if (!overwrite())
+                return ExportWriteResult::Declined;
+            WriteFileAtomic(fileName, image);
+        }
         return ExportWriteResult::Written;
     } catch (const std::exception& e) {
         context.prompter.Error(std::string("Ошибка записи данных в файл экспорта ") + format.ExportName +

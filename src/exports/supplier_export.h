@@ -25,11 +25,13 @@ struct ExportWriteContext {
 
 enum class ExportWriteResult { Written, Declined, Failed };
 
-// Writes values.FileName after CheckExportValues: its folder is created when missing; an existing
-// file asks "Файл [%s] уже существует!\r\nПереписать?" (Cancel: Declined,
-// nothing written); the material list is built and the file image replaces
-// the file in one step, so a failure leaves no partial file and an existing
-// file untouched. A failure shows "Ошибка записи данных в файл экспорта %s
+// Writes values.FileName after CheckExportValues: its folder is created when
+// missing; an existing file asks "Файл [%s] уже существует!\r\nПереписать?"
+// (Cancel: Declined, nothing written), and so does a file another program
+// makes meanwhile, since a new file is only created under a name nobody
+// holds. The material list is built and the file image replaces the file in
+// one step, so a failure leaves no partial file and an existing file
+// untouched. A failure shows "Ошибка записи данных в файл экспорта %s
 // %s!\r\n%s" (export name, file name, reason) and gives Failed.
 ExportWriteResult WriteExportFile(const SupplierFormat& format, const TExportValues& values,
                                   const TExportSource& source, ExportWriteContext& context);

@@ -1,5 +1,6 @@
 #include "registry/order_registry.h"
 
+#include "base/atomic_file.h"
 #include "base/error.h"
 #include "base/hidden_folder.h"
 #include "base/names.h"
@@ -126,34 +127,6 @@ std::string comparableFile(const std::string& ordersFolder, const std::string& s
     std::string path = ExpandRelativePath(ordersBase(ordersFolder), stored);
     std::replace(path.begin(), path.end(), '\\', '/');
     return fs::path(path).lexically_normal().string();
-}
-
-// Moves `from` to `to` unless `to` exists. EEXIST when it does.
-int moveWithoutReplacing(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    int error = errno;
-    if (error == EINVAL || error == ENOSYS) {
-        // A file system without the no-replace rename: a hard link claims the name.
-        if (link(from.c_str(), to.c_str()) != 0)
-            return errno;
-        unlink(from.c_str());
-        return 0;
-    }
-    if (error != EXDEV)
-        return error;
-    // Another file system: a complete copy under a temporary name claims the target.
-    const std::string temp = to + ".~" + UniqueName(4);
-    std::error_code ec;
-    if (!fs::copy_file(from, temp, ec))
-        return ec.value() ? ec.value() : EIO;
-    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-        error = errno;
-        fs::remove(temp, ec);
-        return error;
-    }
-    fs::remove(from, ec);
-    return 0;
 }
 
 } // namespace
@@ -561,7 +534,7 @@ bool MoveOrderFileToFolder(const std::string& file, const std::string& folder, P
     // Another program may claim the same free name first; the next free one is taken then.
     for (int attempt = 0; attempt < 100 && !target.empty(); ++attempt) {
         tried = target;
-        error = moveWithoutReplacing(file, target);
+        error = MoveWithoutReplacing(file, target);
         if (error != EEXIST)
             break;
         target = MovedFileName(file, folder);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -14,7 +15,9 @@
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace kvf {
 namespace {
@@ -245,6 +248,26 @@ TEST_F(AtomicFileTest, ReasonsAreInRussian) {
     EXPECT_EQ("нет места на диске", SystemErrorText(ENOSPC));
     EXPECT_EQ("файловая система доступна только для чтения", SystemErrorText(EROFS));
     EXPECT_EQ("нет доступа", SystemErrorText(EACCES));
+}
+
+// Programs creating the same file at once: one makes it, the others leave
+// it as it is and are told so; a file that exists is never replaced.
+TEST_F(AtomicFileTest, SeatsCreateNeverReplaces) {
+    const std::string path = (folder / "Z00010001.xml").string();
+    constexpr int kWriters = 8;
+    std::vector<int> made(kWriters, 0);
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWriters; ++i)
+        writers.emplace_back(
+            [&, i] { made[static_cast<size_t>(i)] = CreateFileAtomic(path, std::to_string(i)); });
+    for (std::thread& writer : writers)
+        writer.join();
+    const auto winner = std::find(made.begin(), made.end(), 1);
+    ASSERT_EQ(1, std::count(made.begin(), made.end(), 1));
+    EXPECT_EQ(std::to_string(winner - made.begin()), ReadFileBytes(path));
+    EXPECT_FALSE(CreateFileAtomic(path, "later"));
+    EXPECT_EQ(std::to_string(winner - made.begin()), ReadFileBytes(path));
+    EXPECT_EQ(1u, entries()) << "a temporary file stayed";
 }
 
 } // namespace

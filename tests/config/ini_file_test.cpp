@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace kvf {
 namespace {
 
@@ -141,6 +143,35 @@ TEST(IniFloat, CommaAndFullStop) {
     EXPECT_EQ("18", FormatIniFloat(18));
     EXPECT_EQ("12,5", FormatIniFloat(12.5));
     EXPECT_EQ("0,1", FormatIniFloat(0.1));
+}
+
+// Two programs hold the same file and each changes its own keys: the one
+// that writes second reads the file again and keeps the first one's changes.
+TEST(SeatsIniFile, WritesAreMadeAgainOnTheFileAsItIsNow) {
+    test::TempHome home;
+    const std::string path = home.Path("KVFurniture.ini");
+    WriteFileAtomic(path, windowsFile());
+    IniFile first(path);
+    IniFile second(path);
+    first.WriteString("Firm", "Name", "Первая");
+    first.WriteUnlessChanged("Money", "CurCurrency", "1");
+    first.WriteString("Tax", "NDSTax", "18");
+    second.WriteString("Firm", "Address", "Вторая");
+    // Filled in or written in the usual form: only where the file is as read.
+    second.WriteUnlessChanged("Money", "CurCurrency", "2");
+    second.WriteUnlessChanged("Tax", "NDSTax", "20,0");
+    second.WriteUnlessChanged("FTP", "ftpPort", "21");
+    first.UpdateFile();
+    second.UpdateFile();
+    const IniFile stored(path);
+    EXPECT_EQ("Первая", stored.ReadString("Firm", "Name", ""));
+    EXPECT_EQ("Вторая", stored.ReadString("Firm", "Address", ""));
+    EXPECT_EQ("1", stored.ReadString("Money", "CurCurrency", ""));
+    EXPECT_EQ("18", stored.ReadString("Tax", "NDSTax", ""));
+    EXPECT_EQ("21", stored.ReadString("FTP", "ftpPort", ""));
+    EXPECT_EQ("оставить как есть", stored.ReadString("Firm", "Unknown", ""));
+    EXPECT_EQ(stored.Image(), second.Image()) << "the object holds the image it wrote";
+    EXPECT_TRUE(std::filesystem::exists(path + ".lock"));
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 
 #include "base/atomic_file.h"
 #include "base/error.h"
+#include "base/file_lock.h"
 #include "base/text.h"
 #include "config/reg_file.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace kvf {
 namespace {
@@ -201,6 +204,27 @@ TEST(Registry, MissingOrEmptyFileIsAnEmptyRegistry) {
     WriteFileAtomic(home.RegistryFile(), "");
     EXPECT_FALSE(registry.OpenKey("\\SoftWare", false));
     EXPECT_THROW(registry.ReadString("X"), KvfError); // no key open
+}
+
+// A new user's first change makes the registry's folder and its lock file;
+// a change of several values holds the lock once, so a second object over the
+// same file waits for it.
+TEST(SeatsRegistry, LockIsBesideTheFileAndSpansSeveralChanges) {
+    test::TempHome home;
+    const std::string file = home.Path("new/korvena/registry.reg");
+    Registry registry(file);
+    Registry other(file);
+    {
+        const Registry::Lock lock(registry);
+        ASSERT_TRUE(registry.OpenKey("\\SoftWare\\Nordel", true));
+        registry.WriteInteger("OrderNo",
+                              registry.ValueExists("OrderNo") ? registry.ReadInteger("OrderNo") + 1 : 1);
+        EXPECT_THROW(FileLock(file, std::chrono::milliseconds(50)), KvfError);
+    }
+    ASSERT_TRUE(other.OpenKey("\\SoftWare\\Nordel", false));
+    other.WriteString("Name", "x");
+    EXPECT_EQ(1, other.ReadInteger("OrderNo"));
+    EXPECT_TRUE(std::filesystem::exists(file + ".lock"));
 }
 
 } // namespace

@@ -587,5 +587,28 @@ TEST(AssignSetting, TextsOfEveryType) {
     EXPECT_EQ("f.bmp", s.Logo);
 }
 
+// Two programs started on the same settings, each changes one value and
+// stores at its end: the one that stores second keeps the first one's value
+// in the settings file and in the registry, as it never changed it.
+TEST(SeatsSetupStore, ProgramsStoringOneAfterTheOtherKeepEachOthersChanges) {
+    Installation inst;
+    inst.settingsFile("[Firm]\r\nName=Окна\r\n");
+    ScriptedPrompter prompter;
+    TkvfSetup first(inst.paths, inst.registry, prompter);
+    TkvfSetup second(inst.paths, inst.registry, prompter);
+    first.Name = "Двери";
+    first.AutoReg = false;
+    second.Address = "Минск";
+    second.TechnologDesignFormW = 800;
+    first.Store(inst.registry, prompter);
+    second.Store(inst.registry, prompter);
+    EXPECT_TRUE(prompter.Texts(MessageKind::Error).empty());
+    const TkvfSetup stored(inst.paths, inst.registry, prompter);
+    EXPECT_EQ("Двери", stored.Name);
+    EXPECT_EQ("Минск", stored.Address);
+    EXPECT_FALSE(stored.AutoReg);
+    EXPECT_EQ(800, stored.TechnologDesignFormW);
+}
+
 } // namespace
 } // namespace kvf

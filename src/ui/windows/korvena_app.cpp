@@ -14,11 +14,11 @@
 #include "ui/dialogs/config_list_dlg.h"
 #include "ui/windows/app_context.h"
 #include "ui/windows/child_factory.h"
-#include "ui/windows/database_wait_note.h"
 #include "ui/windows/instance_link.h"
 #include "ui/windows/main_form.h"
 #include "ui/windows/recovery_offer.h"
 #include "ui/windows/splash_form.h"
+#include "ui/windows/wait_note.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -151,7 +151,7 @@ bool TKorvenaApp::Start() {
         switches_ = ReadStartSwitches(args_);
         random_.seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
         registry_ = std::make_unique<Registry>(Registry::DefaultFileName());
-        waitNote_ = std::make_unique<TDatabaseWaitNote>();
+        waitNote_ = std::make_unique<TWaitNote>();
         paths_.ReadLastTempDir(*registry_, prompter_);
         if (!paths_.LastTempDir.empty()) {
             paths_.DeleteLastTempDir(prompter_);

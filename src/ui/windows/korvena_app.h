@@ -23,7 +23,7 @@ class Prompter;
 class Registry;
 class TChildFactory;
 class TDM;
-class TDatabaseWaitNote;
+class TWaitNote;
 class TInstanceLink;
 class TMainForm;
 class TRecClipBoard;
@@ -90,7 +90,7 @@ private:
     TStartSwitches switches_;
     std::mt19937 random_;
     std::unique_ptr<Registry> registry_;
-    std::unique_ptr<TDatabaseWaitNote> waitNote_;
+    std::unique_ptr<TWaitNote> waitNote_;
     TkvfPaths paths_;
     std::unique_ptr<TkvfSetup> setup_;
     std::unique_ptr<TDM> dm_;

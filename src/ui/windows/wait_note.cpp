@@ -1,4 +1,4 @@
-#include "ui/windows/database_wait_note.h"
+#include "ui/windows/wait_note.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -8,24 +8,24 @@
 
 namespace kvf {
 
-TDatabaseWaitNote::TDatabaseWaitNote() {
-    SetDatabaseWaitListener(this);
+TWaitNote::TWaitNote() {
+    SetWaitListener(this);
 }
 
-TDatabaseWaitNote::~TDatabaseWaitNote() {
-    SetDatabaseWaitListener(nullptr);
+TWaitNote::~TWaitNote() {
+    SetWaitListener(nullptr);
 }
 
-void TDatabaseWaitNote::WaitStarted(const std::string& path) {
+void TWaitNote::WaitStarted(WaitKind kind, const std::string& path) {
     cancelled_ = false;
     note_ = std::make_unique<QDialog>(QApplication::activeWindow());
-    note_->setObjectName("DatabaseWaitNote");
+    note_->setObjectName("WaitNote");
     note_->setWindowTitle(QString::fromUtf8("Ожидание другой программы"));
     note_->setWindowModality(Qt::ApplicationModal);
-    auto* text =
-        new QLabel(QString::fromUtf8("База данных занята другой программой.\nОжидание её освобождения...\n") +
-                       QString::fromStdString(path),
-                   note_.get());
+    const char* what = kind == WaitKind::Database
+                           ? "База данных занята другой программой.\nОжидание её освобождения...\n"
+                           : "Файл занят другой программой.\nОжидание его освобождения...\n";
+    auto* text = new QLabel(QString::fromUtf8(what) + QString::fromStdString(path), note_.get());
     text->setObjectName("WaitLab");
     auto* cancel = new QPushButton(QString::fromUtf8("Отмена"), note_.get());
     cancel->setObjectName("CancelBut");
@@ -41,12 +41,12 @@ void TDatabaseWaitNote::WaitStarted(const std::string& path) {
     note_->show();
 }
 
-bool TDatabaseWaitNote::KeepWaiting() {
+bool TWaitNote::KeepWaiting() {
     QApplication::processEvents();
     return !cancelled_;
 }
 
-void TDatabaseWaitNote::WaitEnded() {
+void TWaitNote::WaitEnded() {
     note_.reset();
 }
 
