@@ -1,13 +1,14 @@
 #pragma once
 // Several `kvf` programs at the same moment: each command line is started as
 // a process of its own, all before the first is waited for, and the test goes
-// on when every one has ended. Their output goes through files in a folder of
-// the caller, so no pipe fills up while the others run.
+// on when every one has ended (or kills one at an instant it chooses). Their output goes through files in a
+// folder of the caller, so no pipe fills up while the others run.
 
 #include "base/atomic_file.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -52,6 +53,13 @@ inline KvfRun WaitForKvf(pid_t pid, const std::string& out, const std::string& e
     result.out = ReadFileBytes(out);
     result.err = ReadFileBytes(err);
     return result;
+}
+
+// Kills a started program at once (SIGKILL) and waits for it to end.
+inline void KillKvf(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
 }
 
 // Runs every command line at once; the results in the order of the lines.

@@ -5,7 +5,7 @@
 // lost and none is in both places.
 
 #include "catalog/database.h"
-#include "kvf_children.h"
+#include "kvf_at_once.h"
 #include "registry/order_registry.h"
 #include "registry_install.h"
 
@@ -31,7 +31,13 @@ protected:
 
     std::string Recycled() const { return inst.home.Path("srv/Recycled"); }
     std::string Archive() const { return inst.home.Path("srv/Archive"); }
-    std::string Output(const std::string& name) const { return inst.home.Path(name + ".out"); }
+    // A kvf program started with its output in files named after `name`.
+    pid_t Start(const std::vector<std::string>& words, const std::string& name) const {
+        return StartKvf(words, inst.home.Path(name + ".out"), inst.home.Path(name + ".err"));
+    }
+    KvfRun Wait(pid_t pid, const std::string& name) const {
+        return WaitForKvf(pid, inst.home.Path(name + ".out"), inst.home.Path(name + ".err"));
+    }
 
     // A fresh round: kFiles order files "o<i>.kfo370" of numbers "S-<i>", all
     // registered. The first round writes and registers them; the others copy
@@ -134,15 +140,16 @@ TEST_F(SeatsRegistryRemovalTest, DeleteAgainstThreeAddsOfTheSameFiles) {
         StartRound();
         add.resize(2);
         add.insert(add.end(), files.begin(), files.end());
-        std::vector<pid_t> programs = {StartKvf(Removal("delete"), Output("delete"))};
+        std::vector<pid_t> programs = {Start(Removal("delete"), "delete")};
         for (int i = 0; i < 3; ++i)
-            programs.push_back(StartKvf(add, Output("add" + std::to_string(i))));
-        EXPECT_EQ(0, WaitKvf(programs[0])) << ReadFileBytes(Output("delete"));
+            programs.push_back(Start(add, "add" + std::to_string(i)));
+        const KvfRun removal = Wait(programs[0], "delete");
+        EXPECT_EQ(0, removal.status) << removal.err;
         // An add that finds a file gone says so and ends with status 1.
         for (size_t i = 1; i < programs.size(); ++i) {
-            const int status = WaitKvf(programs[i]);
-            EXPECT_TRUE(status == 0 || status == 1) << ReadFileBytes(Output("add" + std::to_string(i - 1)));
-            addsFindingAFileGone += status == 1 ? 1 : 0;
+            const KvfRun added = Wait(programs[i], "add" + std::to_string(i - 1));
+            EXPECT_TRUE(added.status == 0 || added.status == 1) << added.err;
+            addsFindingAFileGone += added.status == 1 ? 1 : 0;
         }
         EXPECT_FALSE(ClaimsLeft());
         EXPECT_EQ(static_cast<size_t>(kRemoved), ExpectInStep(Recycled()));
@@ -163,10 +170,10 @@ TEST_F(SeatsRegistryRemovalTest, KilledRemovalsAreFinishedByTheNextCommand) {
         // The instants worth a kill lie after the start-up, which a listing takes too.
         StartRound();
         const auto listStart = Clock::now();
-        EXPECT_EQ(0, WaitKvf(StartKvf({"registry", "list"}, Output("list"))));
+        EXPECT_EQ(0, Wait(Start({"registry", "list"}, "list"), "list").status);
         const auto startUp = Clock::now() - listStart;
         const auto runStart = Clock::now();
-        EXPECT_EQ(0, WaitKvf(StartKvf(Removal(c.command), Output(c.command))));
+        EXPECT_EQ(0, Wait(Start(Removal(c.command), c.command), c.command).status);
         const auto whole = Clock::now() - runStart;
         ExpectInStep(c.folder);
         std::uniform_int_distribution<int64_t> instant(
@@ -178,7 +185,7 @@ TEST_F(SeatsRegistryRemovalTest, KilledRemovalsAreFinishedByTheNextCommand) {
         for (int kill = 0; kill < 50; ++kill) {
             SCOPED_TRACE("kill " + std::to_string(kill));
             StartRound();
-            const pid_t program = StartKvf(Removal(c.command), Output(c.command));
+            const pid_t program = Start(Removal(c.command), c.command);
             std::this_thread::sleep_for(std::chrono::microseconds(instant(random)));
             KillKvf(program);
             const size_t moved = FilesIn(c.folder).size();
