@@ -29,8 +29,8 @@ std::string holderText(const OpenMarkHolder& holder) {
 
 } // namespace
 
-const DocumentWords OrderWords{"Заказ", "заказ", "открыт", "его"};
-const DocumentWords SelectionWords{"Выборка", "выборку", "открыта", "ее"};
+const DocumentWords OrderWords{"Заказ", "заказ", "открыт", "был отмечен", "его"};
+const DocumentWords SelectionWords{"Выборка", "выборку", "открыта", "была отмечена", "ее"};
 
 TDocumentGuard::TDocumentGuard(Prompter& prompter, const DocumentWords& words)
     : prompter_(prompter), words_(words) {
@@ -49,9 +49,10 @@ bool TDocumentGuard::Open(const std::string& file) {
     holdMark(std::move(attempt.Mark));
     readOnly_ = attempt.Result == OpenMark::Outcome::HeldByOther;
     if (attempt.Result == OpenMark::Outcome::TakenOver) {
-        prompter_.Information(
-            std::string(words_.Noun) + " " + file + " был отмечен открытым (" + holderText(attempt.Previous) +
-            "), но та программа уже не работает. Отметка снята, " + words_.Accusative + " можно изменять.");
+        prompter_.Information(std::string(words_.Noun) + " " + file + " " + words_.Marked + " открытым (" +
+                              holderText(attempt.Previous) +
+                              "), но та программа уже не работает. Отметка снята, " + words_.Accusative +
+                              " можно изменять.");
     }
     if (!readOnly_)
         return true;

@@ -27,6 +27,7 @@ struct DocumentWords {
     const char* Noun;       // "Заказ"
     const char* Accusative; // "заказ"
     const char* Opened;     // "открыт"
+    const char* Marked;     // "был отмечен"
     const char* Pronoun;    // "его"
 };
 
