@@ -52,6 +52,12 @@ public:
     // Two buttons with given captions: 1 for the first, 2 for the second, 0 when closed otherwise.
     virtual int TwoButton(const std::string& caption, const std::string& text, const std::string& first,
                           const std::string& second) = 0;
+    // The same with a third button, "Отмена": 1, 2, or 0 for "Отмена" and when closed otherwise.
+    // A prompter without such a box asks TwoButton, whose close is the cancel.
+    virtual int TwoButtonOrCancel(const std::string& caption, const std::string& text,
+                                  const std::string& first, const std::string& second) {
+        return TwoButton(caption, text, first, second);
+    }
     virtual YesNoCancelAnswer YesNoCancel(const std::string& text) = 0;
     // Input box: the entered text, or nothing when cancelled.
     virtual std::optional<std::string> InputText(const std::string& caption, const std::string& prompt,

@@ -42,6 +42,17 @@ QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, con
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+// The two-button box; with `cancel` a third button, "Отмена", that answers 0.
+int twoButtonBox(QWidget* parent, const std::string& caption, const std::string& text,
+                 const std::string& first, const std::string& second, bool cancel) {
+    ArrowWhileShown arrow;
+    TTwoButtonDialog dialog(qs(caption), qs(text), qs(first), qs(second), parent);
+    if (cancel)
+        dialog.AddCancelButton(QString::fromUtf8("Отмена"));
+    const int result = dialog.exec();
+    return result == 1 || result == 2 ? result : 0;
+}
+
 } // namespace
 
 QtPrompter::~QtPrompter() {
@@ -75,10 +86,12 @@ bool QtPrompter::ContinueOrAbort(const std::string& text) {
 
 int QtPrompter::TwoButton(const std::string& caption, const std::string& text, const std::string& first,
                           const std::string& second) {
-    ArrowWhileShown arrow;
-    TTwoButtonDialog dialog(qs(caption), qs(text), qs(first), qs(second), parent_);
-    int result = dialog.exec();
-    return result == 1 || result == 2 ? result : 0;
+    return twoButtonBox(parent_, caption, text, first, second, false);
+}
+
+int QtPrompter::TwoButtonOrCancel(const std::string& caption, const std::string& text,
+                                  const std::string& first, const std::string& second) {
+    return twoButtonBox(parent_, caption, text, first, second, true);
 }
 
 YesNoCancelAnswer QtPrompter::YesNoCancel(const std::string& text) {

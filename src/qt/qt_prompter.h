@@ -26,6 +26,8 @@ public:
     bool ContinueOrAbort(const std::string& text) override;
     int TwoButton(const std::string& caption, const std::string& text, const std::string& first,
                   const std::string& second) override;
+    int TwoButtonOrCancel(const std::string& caption, const std::string& text, const std::string& first,
+                          const std::string& second) override;
     YesNoCancelAnswer YesNoCancel(const std::string& text) override;
     std::optional<std::string> InputText(const std::string& caption, const std::string& prompt,
                                          const std::string& initial) override;

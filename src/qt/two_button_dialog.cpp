@@ -16,17 +16,24 @@ TTwoButtonDialog::TTwoButtonDialog(const QString& caption, const QString& text, 
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     layout->addWidget(label);
-    auto* row = new QHBoxLayout;
+    row_ = new QHBoxLayout;
     first_ = new QPushButton(first, this);
     second_ = new QPushButton(second, this);
     first_->setDefault(true);
-    row->addStretch();
-    row->addWidget(first_);
-    row->addWidget(second_);
-    row->addStretch();
-    layout->addLayout(row);
+    row_->addStretch();
+    row_->addWidget(first_);
+    row_->addWidget(second_);
+    row_->addStretch();
+    layout->addLayout(row_);
     connect(first_, &QPushButton::clicked, this, [this] { done(1); });
     connect(second_, &QPushButton::clicked, this, [this] { done(2); });
+}
+
+QPushButton* TTwoButtonDialog::AddCancelButton(const QString& caption) {
+    auto* cancel = new QPushButton(caption, this);
+    row_->insertWidget(row_->count() - 1, cancel);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    return cancel;
 }
 
 } // namespace kvf

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace kvf {
@@ -16,8 +17,11 @@ public:
 
     QPushButton* FirstButton() const { return first_; }
     QPushButton* SecondButton() const { return second_; }
+    // A third button after the two that closes the box with 0.
+    QPushButton* AddCancelButton(const QString& caption);
 
 private:
+    QHBoxLayout* row_;
     QPushButton* first_;
     QPushButton* second_;
 };

@@ -147,10 +147,17 @@ TEST(QtPrompterTest, BusyCursorHasOneSlot) {
 TEST(QtPrompterTest, TwoButtonAnswersOneTwoOrZero) {
     struct Case {
         const char* name;
-        int press; // 1, 2, or 0 for Escape
+        bool orCancel; // TwoButtonOrCancel, with its third button "Отмена"
+        int press;     // the button 1, 2 or 3, or 0 for Escape
         int expected;
     };
-    const Case cases[] = {{"first", 1, 1}, {"second", 2, 2}, {"closed", 0, 0}};
+    const Case cases[] = {{"first", false, 1, 1},
+                          {"second", false, 2, 2},
+                          {"closed", false, 0, 0},
+                          {"or cancel: first", true, 1, 1},
+                          {"or cancel: second", true, 2, 2},
+                          {"or cancel: Отмена", true, 3, 0},
+                          {"or cancel: closed", true, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QtPrompter prompter;
@@ -173,9 +180,15 @@ TEST(QtPrompterTest, TwoButtonAnswersOneTwoOrZero) {
                 pushes[press - 1]->click();
             }
         });
-        EXPECT_EQ(c.expected, prompter.TwoButton("Выбор", "Что делать?", "Заменить", "Добавить"));
+        EXPECT_EQ(c.expected, c.orCancel
+                                  ? prompter.TwoButtonOrCancel("Выбор", "Что делать?", "Заменить", "Добавить")
+                                  : prompter.TwoButton("Выбор", "Что делать?", "Заменить", "Добавить"));
         EXPECT_EQ(QString::fromUtf8("Выбор"), title);
-        EXPECT_EQ(QStringList({QString::fromUtf8("Заменить"), QString::fromUtf8("Добавить")}), buttons);
+        QStringList expected = {QString::fromUtf8("Заменить"), QString::fromUtf8("Добавить")};
+        if (c.orCancel) {
+            expected << QString::fromUtf8("Отмена");
+        }
+        EXPECT_EQ(expected, buttons);
         EXPECT_TRUE(centred);
     }
 }

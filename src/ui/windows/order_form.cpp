@@ -15,6 +15,7 @@
 #include "ui/widgets/position_clipboard.h"
 #include "ui/widgets/position_list.h"
 #include "ui/windows/app_context.h"
+#include "ui/windows/document_guard.h"
 #include "ui/windows/main_form.h"
 
 #include <QAction>
@@ -36,9 +37,10 @@
 namespace kvf {
 
 TOrderForm::TOrderForm(TMainForm& main, QWidget* parent)
-    : QWidget(parent), main_(main), ctx_(main.Context()), order_(std::make_unique<TkvfOrder>()) {
+    : QWidget(parent), main_(main), ctx_(main.Context()), order_(std::make_unique<TkvfOrder>()),
+      guard_(std::make_unique<TDocumentGuard>(ctx_.prompter, OrderWords)) {
     setObjectName("OrderForm");
-    setWindowTitle(qs(fileName_));
+    setWindowTitle(caption());
 
     statusBar_ = new QStatusBar(this);
     statusBar_->setObjectName("StatusBar");
@@ -241,7 +243,7 @@ void TOrderForm::PublishPricingContext() {
     }
     pricing.Currency = order_->CurrencyID;
     pricing.NDSTax = order_->NDSTax;
-    setWindowTitle(qs(fileName_));
+    setWindowTitle(caption());
 }
 
 void TOrderForm::UpdateMainMenu(TMainForm& main) {
@@ -314,7 +316,7 @@ void TOrderForm::refreshStatusBar() {
 void TOrderForm::RefreshAll() {
     refreshList();
     refreshStatusBar();
-    setWindowTitle(qs(fileName_));
+    setWindowTitle(caption());
     updateMenus();
 }
 

@@ -26,6 +26,7 @@ namespace kvf {
 enum class ExportFormat;
 class CatalogLookups;
 class TMainForm;
+class TDocumentGuard;
 class TPositionList;
 class TkvfConstruction;
 class TkvfOrder;
@@ -55,6 +56,8 @@ public:
 
     TkvfOrder& Order() { return *order_; }
     bool Unsaved() const { return unsaved_; }
+    // Opened while another program holds the file: saved only as a copy.
+    bool ReadOnly() const;
     void SetUnsaved() { unsaved_ = true; }
     TPositionList* ListView() const { return listView_; }
     QStatusBar* StatusBar() const { return statusBar_; }
@@ -138,8 +141,11 @@ private:
     void fillConstructionInfo();
     void paintSketch();
     ShownCurrency shownCurrency() const;
+    QString caption() const;
     bool saveAs(const std::string& fileName);
     bool savePlain();
+    // Save as, offering a copy's name; the window goes on with the copy.
+    bool saveCopy();
     bool numberCheck();
     bool writeOrder(const std::string& path);
     void afterSave();
@@ -154,6 +160,7 @@ private:
     TMainForm& main_;
     TAppContext& ctx_;
     std::unique_ptr<TkvfOrder> order_;
+    std::unique_ptr<TDocumentGuard> guard_;
     std::string fileName_ = NewOrderFileName;
     bool isNew_ = true;
     bool unsaved_ = false;

@@ -1,9 +1,12 @@
 // TOrderForm: loading, saving into the orders folder, the number check
 // against the registry, "Korvena.lon", registration and the order properties.
+// The file's open mark and the question before saving over a file changed by
+// someone else are the document guard's (document_guard.h).
 
 #include "ui/windows/order_form.h"
 
 #include "base/error.h"
+#include "base/file_stamp.h"
 #include "base/prompter.h"
 #include "base/text.h"
 #include "catalog/tdm.h"
@@ -16,9 +19,11 @@
 #include "ui/dialogs/order_file_dialog.h"
 #include "ui/dialogs/order_prop_dlg.h"
 #include "ui/windows/app_context.h"
+#include "ui/windows/document_guard.h"
 #include "ui/windows/main_form.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace kvf {
@@ -44,7 +49,18 @@ void makeFolder(const std::string& folder) {
 
 } // namespace
 
+bool TOrderForm::ReadOnly() const {
+    return guard_->ReadOnly();
+}
+
+QString TOrderForm::caption() const {
+    return guard_->Caption(fileName_);
+}
+
 bool TOrderForm::LoadFromFile(const std::string& fileName) {
+    if (!guard_->Open(fileName)) {
+        return false;
+    }
     bool converted = false;
     auto order = std::make_unique<TkvfOrder>();
     if (!order->LoadFromFile(fileName, converted, ctx_.prompter)) {
@@ -105,7 +121,8 @@ bool TOrderForm::SaveToFile(const std::string& fileName) {
         PostOrderPropertiesRequest();
         return false;
     }
-    const bool saved = !isNew_ && fileName == fileName_ ? savePlain() : saveAs(fileName);
+    const bool over = !isNew_ && fileName == fileName_;
+    const bool saved = over && guard_->ReadOnly() ? saveCopy() : over ? savePlain() : saveAs(fileName);
     if (saved) {
         afterSave();
     }
@@ -115,16 +132,36 @@ bool TOrderForm::SaveToFile(const std::string& fileName) {
 bool TOrderForm::saveAs(const std::string& fileName) {
     const std::string& orders = ctx_.Paths.OrdersDir;
     const std::string target = orders.empty() ? fileName : orders + "/" + namePart(fileName);
+    const bool over = !isNew_ && SameFile(target, fileName_);
+    if (over && guard_->ReadOnly()) {
+        guard_->RefuseOriginal(fileName_);
+        return false;
+    }
+    if (over) {
+        if (const std::optional<bool> ended = guard_->BeforeSave(target, [this] { return saveCopy(); })) {
+            return *ended;
+        }
+    }
     if (!writeOrder(target)) {
         return false;
     }
     fileName_ = target;
     isNew_ = false;
+    guard_->Moved(fileName_);
     writeLastOrderNo();
     return true;
 }
 
+bool TOrderForm::saveCopy() {
+    const std::string target = ChooseSaveFileName(this, SavedFileKind::Order, ctx_.Paths.OrdersDir,
+                                                  TDocumentGuard::CopyName(namePart(fileName_)));
+    return !target.empty() && saveAs(target);
+}
+
 bool TOrderForm::savePlain() {
+    if (const std::optional<bool> ended = guard_->BeforeSave(fileName_, [this] { return saveCopy(); })) {
+        return *ended;
+    }
     const bool renumbered = !SameText(savedNo_, order_->OrderNo);
     std::string target = fileName_;
     if (renumbered &&
@@ -140,6 +177,7 @@ bool TOrderForm::savePlain() {
     if (!writeOrder(fileName_)) {
         return false;
     }
+    guard_->Saved(fileName_);
     if (!SameText(target, fileName_)) {
         makeFolder(folderOf(target));
         if (fs::exists(target) &&
@@ -154,6 +192,7 @@ bool TOrderForm::savePlain() {
         } else {
             const std::string from = fileName_;
             fileName_ = target;
+            guard_->Moved(fileName_);
             registryFollowsRename(from);
         }
     }
@@ -177,7 +216,7 @@ void TOrderForm::registryFollowsRename(const std::string& from) {
 }
 
 void TOrderForm::afterSave() {
-    setWindowTitle(QString::fromStdString(fileName_));
+    setWindowTitle(caption());
     unsaved_ = false;
     RefreshAll();
     if (ctx_.Setup.AutoReg) {

@@ -1,5 +1,6 @@
 #include "ui/windows/order_selection_form.h"
 
+#include "base/file_stamp.h"
 #include "base/names.h"
 #include "base/number_format.h"
 #include "base/prompter.h"
@@ -18,6 +19,7 @@
 #include "ui/dialogs/selection_prop_dlg.h"
 #include "ui/widgets/sort_indicator.h"
 #include "ui/windows/app_context.h"
+#include "ui/windows/document_guard.h"
 #include "ui/windows/main_form.h"
 #include "ui/windows/order_list_form.h"
 
@@ -34,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <optional>
 
 namespace kvf {
 
@@ -54,7 +57,8 @@ void TSelectionListView::dropEvent(QDropEvent* event) {
 }
 
 TOrderSelectionForm::TOrderSelectionForm(TAppContext& ctx, TMainForm& main, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), main_(main), selection_(std::make_unique<TkvfOrderSelection>()) {
+    : QWidget(parent), ctx_(ctx), main_(main), selection_(std::make_unique<TkvfOrderSelection>()),
+      guard_(std::make_unique<TDocumentGuard>(ctx_.prompter, SelectionWords)) {
     setObjectName("OrderSelectionForm");
     {
         CatalogLookups lookups(*ctx_.Dm);
@@ -137,7 +141,7 @@ TOrderSelectionForm::TOrderSelectionForm(TAppContext& ctx, TMainForm& main, QWid
     connect(addItem(exportMenu, "ExportXMLItem", "Формат XML"), &QAction::triggered, this,
             [this] { exportSelection(ExportFormat::Xml, "XML"); });
 
-    setWindowTitle(qs(fileName_));
+    setWindowTitle(guard_->Caption(fileName_));
     updateStatus();
     updateState();
 }
@@ -171,7 +175,7 @@ QString TOrderSelectionForm::StatusText(int panel) const {
 }
 
 void TOrderSelectionForm::UpdateMainMenu(TMainForm& main) {
-    setWindowTitle(qs(fileName_));
+    setWindowTitle(guard_->Caption(fileName_));
     publishPricing();
     main.OrderToolBar()->setVisible(true);
     main.Item("SaveItem")->setEnabled(modified_);
@@ -244,7 +248,13 @@ void TOrderSelectionForm::focusCurrent() {
     }
 }
 
+bool TOrderSelectionForm::ReadOnly() const {
+    return guard_->ReadOnly();
+}
+
 bool TOrderSelectionForm::LoadFromFile(const std::string& fileName) {
+    if (!guard_->Open(fileName))
+        return false;
     bool converted = false;
     auto loaded = std::make_unique<TkvfOrderSelection>();
     if (!loaded->LoadFromFile(fileName, converted, ctx_.prompter))
@@ -260,7 +270,7 @@ bool TOrderSelectionForm::LoadFromFile(const std::string& fileName) {
         writeRow(i, false);
     curIndex_ = selection_->Count() > 0 ? 0 : -1;
     focusCurrent();
-    setWindowTitle(qs(fileName_));
+    setWindowTitle(guard_->Caption(fileName_));
     updateStatus();
     updateState();
     return true;
@@ -434,17 +444,36 @@ std::string TOrderSelectionForm::chooseNewName() {
                               SanitizeFileName(selection_->SelNo, '_'));
 }
 
+bool TOrderSelectionForm::saveCopy() {
+    const std::string target =
+        ChooseSaveFileName(this, SavedFileKind::Selection, ctx_.Paths.SelectionDir,
+                           TDocumentGuard::CopyName(std::filesystem::path(fileName_).filename().string()));
+    return !target.empty() && Save(target);
+}
+
 bool TOrderSelectionForm::Save(const std::string& file) {
     if (selection_->SelNo.empty()) {
         ctx_.prompter.Error("Не указан номер заказа!");
         QMetaObject::invokeMethod(this, &TOrderSelectionForm::OrderPropertiesRequest, Qt::QueuedConnection);
         return false;
     }
+    const bool over = !isNew_ && (file.empty() || SameFile(file, fileName_));
+    if (over && guard_->ReadOnly()) {
+        if (file.empty())
+            return saveCopy();
+        guard_->RefuseOriginal(fileName_);
+        return false;
+    }
+    if (over) {
+        if (const std::optional<bool> ended = guard_->BeforeSave(fileName_, [this] { return saveCopy(); }))
+            return *ended;
+    }
     if (!file.empty()) {
         if (!selection_->SaveToFile(file, ctx_.prompter))
             return false;
         fileName_ = file;
         isNew_ = false;
+        guard_->Moved(fileName_);
     } else {
         std::string target = fileName_;
         if (!SameText(savedNo_, selection_->SelNo) &&
@@ -455,16 +484,19 @@ bool TOrderSelectionForm::Save(const std::string& file) {
         }
         if (!selection_->SaveToFile(fileName_, ctx_.prompter))
             return false;
+        guard_->Saved(fileName_);
         if (!SameText(target, fileName_)) {
             std::error_code error;
             std::filesystem::rename(fileName_, target, error);
-            if (error)
+            if (error) {
                 ctx_.prompter.Error("Ошибка переноса файла!");
-            else
+            } else {
                 fileName_ = target;
+                guard_->Moved(fileName_);
+            }
         }
     }
-    setWindowTitle(qs(fileName_));
+    setWindowTitle(guard_->Caption(fileName_));
     modified_ = false;
     savedNo_ = selection_->SelNo;
     updateState();

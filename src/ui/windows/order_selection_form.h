@@ -22,6 +22,7 @@ class QMenu;
 namespace kvf {
 
 struct TAppContext;
+class TDocumentGuard;
 class TOrderListForm;
 class TkvfOrderSelection;
 
@@ -87,6 +88,8 @@ public:
 
     TkvfOrderSelection& Selection() { return *selection_; }
     bool Modified() const { return modified_; }
+    // Opened while another program holds the file: saved only as a copy.
+    bool ReadOnly() const;
     QTreeWidget* List() const { return list_; }
     QAction* Item(const QString& name) const;
     QString StatusText(int panel) const;
@@ -123,10 +126,13 @@ private:
     void publishPricing();
     // The save dialog for a new name in the selection folder; empty after Cancel.
     std::string chooseNewName();
+    // Save as, offering a copy's name; the window goes on with the copy.
+    bool saveCopy();
 
     TAppContext& ctx_;
     TMainForm& main_;
     std::unique_ptr<TkvfOrderSelection> selection_;
+    std::unique_ptr<TDocumentGuard> guard_;
     std::string fileName_ = "NewSel.kfs370";
     bool isNew_ = true;
     bool modified_ = false;
