@@ -5,6 +5,7 @@
 // start. A normal close, a closed window and a save leave no copy.
 
 #include "base/atomic_file.h"
+#include "base/open_mark.h"
 #include "base/scripted_prompter.h"
 #include "config/paths.h"
 #include "config/recovery_folder.h"
@@ -190,13 +191,43 @@ TEST_F(Recovery, ChangedOrderIsOfferedAfterACrashAndOpensChangedUnderItsFile) {
     // The crashed run's folder went with its copy.
     EXPECT_EQ(1, std::distance(fs::directory_iterator(recovery), fs::directory_iterator()));
 
-    // Saved through the normal save: into its own file, and the copy goes.
+    // Saved through the normal save: into its own file, and the copy goes. Nobody knows
+    // which image of the file the copy started from, so the first save over it asks.
+    second.prompter.twoButtonAnswers = {0};
+    EXPECT_FALSE(second.Main().SaveChild(*form));
+    EXPECT_TRUE(form->Unsaved());
+    ASSERT_TRUE(onDisk.LoadFromFile(orderFile, converted, second.prompter));
+    EXPECT_TRUE(onDisk.Position(0).Included);
+    second.prompter.twoButtonAnswers = {1};
     ASSERT_TRUE(second.Main().SaveChild(*form));
+    EXPECT_TRUE(second.prompter.twoButtonAnswers.empty());
     ASSERT_TRUE(onDisk.LoadFromFile(orderFile, converted, second.prompter));
     EXPECT_FALSE(onDisk.Position(0).Included);
     EXPECT_FALSE(form->Unsaved());
     EXPECT_FALSE(fs::exists(second.AutoSave().Run().RunFolder() + "/1.kfo370"));
     EXPECT_FALSE(fs::exists(second.AutoSave().Run().RunFolder() + "/1.info"));
+}
+
+// Another program has the order open by now: the copy opens read-only, or stays when the user cancels.
+TEST_F(Recovery, ACopyOfAnOrderOpenElsewhereOpensReadOnlyOrStays) {
+    crashWithChangedOrder();
+    const OpenMark::Attempt elsewhere = OpenMark::Take(orderFile);
+    ASSERT_EQ(OpenMark::Outcome::Taken, elsewhere.Result);
+    {
+        ProgramRun run(install);
+        run.prompter.twoButtonAnswers = {0};
+        ASSERT_TRUE(run.Start({RecoveryChoice::Open}).shown);
+        EXPECT_EQ(nullptr, run.Main().ActiveChild());
+        EXPECT_TRUE(run.prompter.twoButtonAnswers.empty());
+    }
+    EXPECT_EQ(1u, offeredTitles().size());
+    ProgramRun run(install);
+    run.prompter.twoButtonAnswers = {1};
+    ASSERT_TRUE(run.Start({RecoveryChoice::Open}).shown);
+    auto* form = dynamic_cast<TOrderForm*>(run.Main().ActiveChild());
+    ASSERT_NE(nullptr, form);
+    EXPECT_TRUE(form->Unsaved());
+    EXPECT_EQ(QString::fromStdString(orderFile + " [только чтение]"), form->windowTitle());
 }
 
 TEST_F(Recovery, KeptCopiesAreOfferedAgainDiscardedOnesAreGone) {

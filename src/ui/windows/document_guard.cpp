@@ -63,6 +63,19 @@ bool TDocumentGuard::Open(const std::string& file) {
                                "Только чтение", "Отмена") == 1;
 }
 
+bool TDocumentGuard::Recovered(const std::string& file) {
+    holdMark(nullptr);
+    readOnly_ = false;
+    stamp_.reset();
+    if (file.empty())
+        return true;
+    if (!Open(file))
+        return false;
+    // No file has an inode of 0, so the stamp differs from the file's whatever it holds now.
+    stamp_ = FileStamp{};
+    return true;
+}
+
 void TDocumentGuard::Saved(const std::string& file) {
     stamp_ = ReadFileStamp(file);
     if (mark_)

@@ -46,6 +46,11 @@ public:
     // for read-only (no mark held), false for Cancel. A stale mark taken over
     // gets a note.
     bool Open(const std::string& file);
+    // The window shows a recovery copy of `file` (empty: a document never
+    // saved) instead of the file itself: the file's mark is taken as Open
+    // takes it (false for Cancel), and the first save over the file asks,
+    // since nobody knows which image of it the copy started from.
+    bool Recovered(const std::string& file);
     // The file as this window has just written it: its stamp now.
     void Saved(const std::string& file);
     // The window has saved its document under another name and goes on with

@@ -4,12 +4,12 @@
 
 #include "base/silent_prompter.h"
 #include "model/order.h"
-#include "qt/qt_text.h"
+#include "ui/windows/document_guard.h"
 
 namespace kvf {
 
 bool TOrderForm::OpenRecovered(const std::string& copy, const std::string& realFile) {
-    if (!LoadFromFile(copy)) {
+    if (!LoadFromFile(copy) || !guard_->Recovered(realFile)) {
         return false;
     }
     fileName_ = realFile.empty() ? NewOrderFileName : realFile;
@@ -24,7 +24,7 @@ bool TOrderForm::OpenRecovered(const std::string& copy, const std::string& realF
         savedCustomer_ = saved.Customer;
         savedObject_ = saved.ObjectName;
     }
-    setWindowTitle(qs(fileName_));
+    setWindowTitle(caption());
     updateMenus();
     return true;
 }

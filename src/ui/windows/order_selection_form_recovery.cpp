@@ -4,13 +4,13 @@
 
 #include "base/silent_prompter.h"
 #include "model/order_selection.h"
-#include "qt/qt_text.h"
+#include "ui/windows/document_guard.h"
 #include "ui/windows/order_list_form.h"
 
 namespace kvf {
 
 bool TOrderSelectionForm::OpenRecovered(const std::string& copy, const std::string& realFile) {
-    if (!LoadFromFile(copy)) {
+    if (!LoadFromFile(copy) || !guard_->Recovered(realFile)) {
         return false;
     }
     fileName_ = realFile.empty() ? DefaultFileName() : realFile;
@@ -22,7 +22,7 @@ bool TOrderSelectionForm::OpenRecovered(const std::string& copy, const std::stri
     if (!isNew_ && saved.LoadFromFile(fileName_, converted, quiet)) {
         savedNo_ = saved.SelNo;
     }
-    setWindowTitle(qs(fileName_));
+    setWindowTitle(guard_->Caption(fileName_));
     setModified();
     return true;
 }

@@ -16,9 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using Record = ScriptedPrompter::Record;
 
-class SeatsSelectionTest : public RegistryWindows {
+class SeatsSelectionWindowTest : public RegistryWindows {
 protected:
-    SeatsSelectionTest() { order("a.kfo370", "12-A", "Иванов", 2); }
+    SeatsSelectionWindowTest() { order("a.kfo370", "12-A", "Иванов", 2); }
 
     std::string selectionFile(const std::string& name) const { return paths.SelectionDir + "/" + name; }
 
@@ -52,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(SeatsSelectionTest, ASecondProgramOpensItReadOnly) {
+TEST_F(SeatsSelectionWindowTest, ASecondProgramOpensItReadOnly) {
     savedSelection();
     const std::string file = selectionFile("S.kfs370");
     SecondProgram second(*context);
@@ -74,7 +74,7 @@ TEST_F(SeatsSelectionTest, ASecondProgramOpensItReadOnly) {
     EXPECT_FALSE(readOnly->ReadOnly());
 }
 
-TEST_F(SeatsSelectionTest, SavingOverAChangedFileAsks) {
+TEST_F(SeatsSelectionWindowTest, SavingOverAChangedFileAsks) {
     const struct Case {
         const char* name;
         int answer;
