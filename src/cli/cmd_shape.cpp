@@ -2,6 +2,7 @@
 // millimetres, as the position dialog passes them, and show it or evaluate a
 // catalog formula on its left sash.
 
+#include "base/error.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/model_json.h"
@@ -9,6 +10,7 @@
 #include "model/construction.h"
 #include "model/shape.h"
 #include "model/shape_defaults.h"
+#include "model/shape_limits.h"
 
 #include <charconv>
 #include <cstdint>
@@ -20,7 +22,8 @@ namespace {
 
 // Reads the shape options. An option left out takes the start value the
 // position dialog gives it for the shape; an arch radius below half the width
-// is raised to it (a half circle), as the dialog does on OK.
+// is raised to it (a half circle), as the dialog does on OK. Sizes and a count
+// the dialog refuses are refused with its messages (shape_limits.h).
 void buildFromOptions(const Args& args, TkvfConstruction& construction) {
     const std::optional<long long> shape = args.IntOption("shape");
     const std::optional<double> width = args.NumberOption("width");
@@ -57,9 +60,6 @@ void buildFromOptions(const Args& args, TkvfConstruction& construction) {
         }
         break;
     case TShapeCode::Arch:
-        if (x) {
-            x = LimitedArchRise(*width, *x);
-        }
         if (!radius) {
             radius = x ? static_cast<double>(ArcRadius(*width, *x)) : start.R;
         }
@@ -84,6 +84,22 @@ void buildFromOptions(const Args& args, TkvfConstruction& construction) {
     sizes.Y = y.value_or(0);
     sizes.R1 = static_cast<float>(radius.value_or(0));
     sizes.R2 = sizes.R1;
+    std::string faults;
+    for (const TShapeFault& fault : ShapeFaults(sizes)) {
+        faults += (faults.empty() ? "" : "\r\n") + fault.Message;
+    }
+    if (const std::optional<long long> count = args.IntOption("count")) {
+        if (const std::string fault = CountFault(*count); !fault.empty()) {
+            faults += (faults.empty() ? "" : "\r\n") + fault;
+        } else if (*count > INT32_MAX) {
+            throw UsageError{"--count is out of range"};
+        } else {
+            construction.Number = static_cast<std::int32_t>(*count);
+        }
+    }
+    if (!faults.empty()) {
+        throw KvfError(faults);
+    }
     construction.ConstrType = ShapeConstrType(static_cast<int>(*shape));
     construction.SetShape(sizes, static_cast<std::int32_t>(dorn));
 }

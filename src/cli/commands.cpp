@@ -19,7 +19,8 @@ std::string ProgramFolder() {
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> table = {
-        {"shape", "kvf shape --shape N --width B --height H [--x X] [--y Y] [--radius R] [--dorn D]",
+        {"shape",
+         "kvf shape --shape N --width B --height H [--x X] [--y Y] [--radius R] [--dorn D] [--count N]",
          RunShape},
         {"eval", "kvf eval --shape N --width B --height H [...] \"FORMULA\"", RunEval},
         {"order",

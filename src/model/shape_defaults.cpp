@@ -25,10 +25,6 @@ double PairRest(double width, double first) {
     return width - first;
 }
 
-double LimitedArchRise(double width, double rise) {
-    return std::min(rise, width / 2);
-}
-
 double LimitedArchRadius(double width, double radius) {
     return std::max(radius, width / 2);
 }

@@ -20,9 +20,8 @@ TShapeStart ShapeStartSizes(int shape, double width, double height);
 // The second width of a pair: what the first leaves of the whole width.
 double PairRest(double width, double first);
 
-// An arch is at most a half circle: its rise is no more than half its width,
-// and its radius no less.
-double LimitedArchRise(double width, double rise);
+// An arch is at most a half circle: its radius is no less than half its width
+// (its rise no more, shape_limits.h).
 double LimitedArchRadius(double width, double radius);
 
 } // namespace kvf

@@ -168,10 +168,10 @@ TEST_F(PositionDialogTest, ArchRadiusAndRiseFollowEachOther) {
     type(*dialog, "RadiusEdit", "625");
     EXPECT_EQ(QString("250.0"), edit(*dialog, "HXEdit")->text());
 
-    // A rise above half the width is cut to a half circle.
+    // A rise above half the width stays as typed, for the dialog to refuse (shape_limits.h).
     type(*dialog, "HXEdit", "700");
-    EXPECT_EQ(500, dialog->XValue());
-    EXPECT_EQ(500, dialog->RValue());
+    EXPECT_EQ(700, dialog->XValue());
+    EXPECT_EQ(528.6, dialog->RValue());
 }
 
 TEST_F(PositionDialogTest, PairWidthsFillTheWholeWidth) {
@@ -306,7 +306,7 @@ TEST_F(PositionDialogTest, ANameWindows1251CannotHoldIsRefused) {
     EXPECT_TRUE(position.LeftFlugel.Lines.empty()) << "nothing was built";
 }
 
-// The two pairs differ only in which sash is the main one, which the outline does not show.
+// The two pairs differ only in which sash is the main one, which their pictures hatch.
 TEST_F(PositionDialogTest, EveryFigureHasItsOwnPicture) {
     std::vector<QImage> pictures;
     for (int shape = 0; shape < ShapeCount; ++shape) {
@@ -315,9 +315,6 @@ TEST_F(PositionDialogTest, EveryFigureHasItsOwnPicture) {
     }
     for (int a = 0; a < ShapeCount; ++a) {
         for (int b = a + 1; b < ShapeCount; ++b) {
-            if (a == 1 && b == 2) {
-                continue;
-            }
             SCOPED_TRACE(std::to_string(a) + " and " + std::to_string(b));
             EXPECT_NE(pictures[a], pictures[b]);
         }

@@ -8,6 +8,7 @@
 #include "qt/qt_text.h"
 #include "ui/dialogs/simple_pos_prop_dlg.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -122,6 +123,8 @@ TEST_F(SameBytesAsKvf, ShapeDefaults) {
         const char* width;
         const char* height;
         const char* x;
+        // Refused by both, with the message the dialog shows beside X.
+        bool refused = false;
     };
     const Case cases[] = {
         {"rectangle", 0, "700", "1400", nullptr},
@@ -132,7 +135,7 @@ TEST_F(SameBytesAsKvf, ShapeDefaults) {
         {"triangle", 5, "1000", "800", nullptr},
         {"arch, a half circle", 7, "1000", "1400", nullptr},
         {"arch from its rise", 7, "1000", "1400", "200"},
-        {"arch rise above a half circle", 7, "1000", "1400", "700"},
+        {"arch rise above a half circle", 7, "1000", "1400", "700", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,9 +157,14 @@ TEST_F(SameBytesAsKvf, ShapeDefaults) {
             arguments << "--x" << c.x;
         }
         dialog.findChild<QPushButton*>("OkBut")->click();
-        ASSERT_EQ(QDialog::Accepted, dialog.result());
-
         const KvfRun tool = runKvf(arguments);
+        if (c.refused) {
+            EXPECT_NE(QDialog::Accepted, dialog.result());
+            EXPECT_EQ(1, tool.status);
+            EXPECT_EQ(dialog.findChild<QLabel*>("XFault")->text().toStdString() + "\n", tool.err);
+            continue;
+        }
+        ASSERT_EQ(QDialog::Accepted, dialog.result());
         ASSERT_EQ(0, tool.status) << tool.err;
         EXPECT_EQ(tool.out, cli::ConstructionToJson(position).dump() + "\n");
     }

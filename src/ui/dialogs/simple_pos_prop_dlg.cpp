@@ -5,12 +5,15 @@
 #include "config/setup.h"
 #include "geometry/measures.h"
 #include "model/construction.h"
+#include "model/construction_shape.h"
 #include "model/order.h"
 #include "model/shape.h"
 #include "model/shape_defaults.h"
+#include "model/shape_limits.h"
 #include "qt/ok_cancel_buttons.h"
 #include "ui/dialogs/position_edit.h"
 #include "ui/widgets/ansi_text_check.h"
+#include "ui/widgets/shape_chooser.h"
 #include "ui/widgets/shape_pictures.h"
 #include "ui/windows/app_context.h"
 
@@ -63,13 +66,31 @@ QLineEdit* sizeEdit(QWidget* parent, const char* name, bool integer) {
     return edit;
 }
 
+// The red note beside a field, hidden while the field is fine.
+QLabel* faultLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(200, 0, 0));
+    label->setPalette(palette);
+    label->hide();
+    return label;
+}
+
+void showFault(QLabel* label, const std::string& message) {
+    label->setText(QString::fromStdString(message));
+    label->setVisible(!message.empty());
+}
+
 } // namespace
 
 TSimplePosPropDlg::TSimplePosPropDlg(TAppContext& ctx, TkvfOrder& order, TkvfConstruction& construction,
-                                     QWidget* parent)
-    : QDialog(parent), ctx_(ctx), order_(order), construction_(construction) {
+                                     QWidget* parent, TPositionDialogMode mode)
+    : QDialog(parent), ctx_(ctx), order_(order), construction_(construction), mode_(mode) {
     setObjectName("SimplePosPropDlg");
-    setWindowTitle(QString::fromUtf8("Новая позиция"));
+    setWindowTitle(
+        QString::fromUtf8(mode_ == TPositionDialogMode::New ? "Новая позиция" : "Изменить размеры позиции"));
 
     posNoEdit_ = new QLineEdit(this);
     posNoEdit_->setObjectName("PosNoEdit");
@@ -83,10 +104,12 @@ TSimplePosPropDlg::TSimplePosPropDlg(TAppContext& ctx, TkvfOrder& order, TkvfCon
     figScroll_->setObjectName("FigScroll");
     figScroll_->setRange(0, ShapeCount - 1);
     figScroll_->setPageStep(3);
-    figImage_ = new QLabel(this);
+    figImage_ = new TShapeChooser(figScroll_, this);
     figImage_->setObjectName("FigImage");
-    figImage_->setFixedSize(ShapePictureSize, ShapePictureSize);
-    figImage_->setFrameShape(QFrame::Box);
+    figTitle_ = new QLabel(this);
+    figTitle_->setObjectName("FigTitle");
+    figTitle_->setWordWrap(true);
+    figTitle_->setMaximumWidth(ShapePictureSize + 30);
     widthEdit_ = sizeEdit(this, "WidthEdit", true);
     heightEdit_ = sizeEdit(this, "HeightEdit", true);
     // X takes a decimal for the arch, so it has no integer validator.
@@ -97,30 +120,45 @@ TSimplePosPropDlg::TSimplePosPropDlg(TAppContext& ctx, TkvfOrder& order, TkvfCon
     hxLabel_ = new QLabel(QString::fromUtf8("Размер X"), this);
     hyLabel_ = new QLabel(QString::fromUtf8("Размер Y"), this);
     radiusLabel_ = new QLabel(QString::fromUtf8("Радиус R"), this);
+    countFault_ = faultLabel(this, "CountFault");
+    widthFault_ = faultLabel(this, "WidthFault");
+    heightFault_ = faultLabel(this, "HeightFault");
+    xFault_ = faultLabel(this, "XFault");
+    yFault_ = faultLabel(this, "YFault");
 
     auto* grid = new QGridLayout;
     int row = 0;
     grid->addWidget(new QLabel(QString::fromUtf8("Позиция №"), this), row, 0);
     grid->addWidget(posNoEdit_, row++, 1);
     grid->addWidget(new QLabel(QString::fromUtf8("Кол-во, комп."), this), row, 0);
-    grid->addWidget(numEdit_, row++, 1);
+    grid->addWidget(numEdit_, row, 1);
+    grid->addWidget(countFault_, row++, 2, 1, 2);
     grid->addWidget(new QLabel(QString::fromUtf8("Наименование"), this), row, 0);
     grid->addWidget(nameEdit_, row++, 1, 1, 3);
     grid->addWidget(objTypeCombo_, row++, 1);
     auto* figure = new QHBoxLayout;
     figure->addWidget(figImage_);
     figure->addWidget(figScroll_);
-    grid->addLayout(figure, row, 0, 5, 1);
+    auto* figureColumn = new QVBoxLayout;
+    figureColumn->addLayout(figure);
+    figureColumn->addWidget(figTitle_);
+    figureColumn->addStretch();
+    grid->addLayout(figureColumn, row, 0, 5, 1);
     grid->addWidget(new QLabel(QString::fromUtf8("Размер B"), this), row, 1);
-    grid->addWidget(widthEdit_, row++, 2);
+    grid->addWidget(widthEdit_, row, 2);
+    grid->addWidget(widthFault_, row++, 3);
     grid->addWidget(heightLabel_, row, 1);
-    grid->addWidget(heightEdit_, row++, 2);
+    grid->addWidget(heightEdit_, row, 2);
+    grid->addWidget(heightFault_, row++, 3);
     grid->addWidget(hxLabel_, row, 1);
-    grid->addWidget(hxEdit_, row++, 2);
+    grid->addWidget(hxEdit_, row, 2);
+    grid->addWidget(xFault_, row++, 3);
     grid->addWidget(hyLabel_, row, 1);
-    grid->addWidget(hyEdit_, row++, 2);
+    grid->addWidget(hyEdit_, row, 2);
+    grid->addWidget(yFault_, row++, 3);
     grid->addWidget(radiusLabel_, row, 1);
     grid->addWidget(radiusEdit_, row++, 2);
+    grid->setColumnMinimumWidth(3, 220);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     QDialogButtonBox* buttons = OkCancelButtons(this);
@@ -128,7 +166,16 @@ TSimplePosPropDlg::TSimplePosPropDlg(TAppContext& ctx, TkvfOrder& order, TkvfCon
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("CancelBut");
     layout->addWidget(buttons);
 
-    presetFields();
+    if (mode_ == TPositionDialogMode::New) {
+        presetFields();
+    } else {
+        presetFromPosition();
+    }
+    refreshFaults();
+    connect(figImage_, &TShapeChooser::Accepted, this, [this] { widthEdit_->setFocus(Qt::TabFocusReason); });
+    for (QLineEdit* edit : {numEdit_, widthEdit_, heightEdit_, hxEdit_, hyEdit_, radiusEdit_}) {
+        connect(edit, &QLineEdit::textChanged, this, [this] { refreshFaults(); });
+    }
     connect(figScroll_, &QScrollBar::valueChanged, this, [this] { shapeChanged(); });
     connect(objTypeCombo_, &QComboBox::currentIndexChanged, this, [this] { productTypeChanged(); });
     connect(widthEdit_, &QLineEdit::textEdited, this, [this] { widthEdited(); });
@@ -147,6 +194,30 @@ void TSimplePosPropDlg::presetFields() {
     takeProductTypeDefaults();
     figScroll_->setValue(0);
     shapeChanged();
+}
+
+// The position's own values; a shape chosen anew starts from its width and height.
+void TSimplePosPropDlg::presetFromPosition() {
+    const TkvfShapeSizes sizes = ShapeSizesOf(construction_);
+    posNoEdit_->setText(QString::fromStdString(construction_.No));
+    numEdit_->setText(QString::number(construction_.Number));
+    nameEdit_->setText(QString::fromStdString(construction_.Name));
+    objTypeCombo_->setCurrentIndex(construction_.IsDoor() ? 1 : 0);
+    objTypeCombo_->setEnabled(false);
+    defaultWidth_ = sizes.B;
+    defaultHeight_ = sizes.H;
+    figScroll_->setValue(sizes.Shape);
+    const ShapeRow& shape = Shapes[sizes.Shape];
+    widthEdit_->setText(QString::number(sizes.B));
+    heightEdit_->setText(QString::number(sizes.H));
+    setX(sizes.X);
+    hyEdit_->setText(QString::number(static_cast<long long>(sizes.Y)));
+    radiusEdit_->setText(isArch() ? oneDecimal(sizes.R1) : QString("0"));
+    setEnabledField(hxEdit_, hxLabel_, shape.XUsed);
+    setEnabledField(hyEdit_, hyLabel_, shape.YUsed);
+    setEnabledField(radiusEdit_, radiusLabel_, shape.RUsed);
+    figTitle_->setText(ShapeTitle(sizes.Shape));
+    shapeName_ = autoName();
 }
 
 // A door starts at the size of a door, a window at that of a window.
@@ -202,7 +273,7 @@ void TSimplePosPropDlg::setEnabledField(QLineEdit* edit, QLabel* label, bool ena
 void TSimplePosPropDlg::shapeChanged() {
     const int index = ShapeIndex();
     const ShapeRow& shape = Shapes[index];
-    figImage_->setPixmap(ShapePicture(index));
+    figTitle_->setText(ShapeTitle(index));
     widthEdit_->setText(QString::number(defaultWidth_));
     heightEdit_->setText(QString::number(defaultHeight_));
     setEnabledField(heightEdit_, heightLabel_, true);
@@ -217,9 +288,23 @@ void TSimplePosPropDlg::shapeChanged() {
     setEnabledField(hxEdit_, hxLabel_, shape.XUsed);
     setEnabledField(hyEdit_, hyLabel_, shape.YUsed);
     setEnabledField(radiusEdit_, radiusLabel_, shape.RUsed);
+    setShapeName();
+}
+
+QString TSimplePosPropDlg::autoName() const {
     const QString prefix = objTypeCombo_->currentIndex() != 0 ? QString::fromUtf8("Дверь с порогом: ")
                                                               : QString::fromUtf8("Окно: ");
-    nameEdit_->setText(prefix + QString::fromUtf8(shape.NameSuffix));
+    return prefix + QString::fromUtf8(Shapes[ShapeIndex()].NameSuffix);
+}
+
+// A new position takes the name of its shape; a resized one only while it has the name its
+// last shape gave it.
+void TSimplePosPropDlg::setShapeName() {
+    const QString previous = shapeName_;
+    shapeName_ = autoName();
+    if (mode_ == TPositionDialogMode::New || nameEdit_->text() == previous) {
+        nameEdit_->setText(shapeName_);
+    }
 }
 
 // X as the shape shows it: one decimal for the arch, an integer otherwise.
@@ -248,12 +333,7 @@ void TSimplePosPropDlg::xEdited() {
     const double width = WidthValue();
     const double x = XValue();
     if (isArch()) {
-        if (const double rise = LimitedArchRise(width, x); rise != x) {
-            setX(rise);
-            xEdited();
-        } else {
-            radiusEdit_->setText(oneDecimal(static_cast<double>(ArcRadius(width, x))));
-        }
+        radiusEdit_->setText(oneDecimal(static_cast<double>(ArcRadius(width, x))));
     } else if (isPair() && width > x) {
         hyEdit_->setText(QString::number(static_cast<long long>(PairRest(width, x))));
     }
@@ -280,21 +360,60 @@ void TSimplePosPropDlg::applyMinimumRadius() {
     }
 }
 
+TkvfShapeSizes TSimplePosPropDlg::Sizes() const {
+    TkvfShapeSizes sizes;
+    sizes.B = WidthValue();
+    sizes.H = HeightValue();
+    sizes.Shape = static_cast<std::uint8_t>(ShapeIndex());
+    sizes.X = XValue();
+    sizes.Y = YValue();
+    sizes.R1 = sizes.R2 = static_cast<float>(RValue());
+    return sizes;
+}
+
+bool TSimplePosPropDlg::refreshFaults() {
+    std::string messages[5];
+    for (const TShapeFault& fault : ShapeFaults(Sizes())) {
+        messages[static_cast<int>(fault.Field)] = fault.Message;
+    }
+    messages[static_cast<int>(TShapeField::Count)] = CountFault(static_cast<long long>(fieldValue(numEdit_)));
+    QLabel* labels[5] = {countFault_, widthFault_, heightFault_, xFault_, yFault_};
+    bool none = true;
+    for (int i = 0; i < 5; ++i) {
+        showFault(labels[i], messages[i]);
+        none = none && messages[i].empty();
+    }
+    return none;
+}
+
 void TSimplePosPropDlg::accept() {
     if (!AnsiTextsAccepted(*this, ctx_.prompter))
         return;
-    const bool edited = EditPosition(construction_, ctx_.prompter, [&] {
-        applyMinimumRadius();
+    applyMinimumRadius();
+    if (!refreshFaults()) {
+        QLineEdit* fields[5] = {numEdit_, widthEdit_, heightEdit_, hxEdit_, hyEdit_};
+        QLabel* labels[5] = {countFault_, widthFault_, heightFault_, xFault_, yFault_};
+        for (int i = 0; i < 5; ++i) {
+            if (!labels[i]->isHidden()) {
+                fields[i]->setFocus();
+                fields[i]->selectAll();
+                break;
+            }
+        }
+        return;
+    }
+    if (mode_ == TPositionDialogMode::Resize) {
         construction_.No = posNoEdit_->text().toStdString();
         construction_.Name = nameEdit_->text().toStdString();
         construction_.Number = static_cast<std::int32_t>(fieldValue(numEdit_));
-        TkvfShapeSizes sizes;
-        sizes.B = WidthValue();
-        sizes.H = HeightValue();
-        sizes.Shape = static_cast<std::uint8_t>(ShapeIndex());
-        sizes.X = XValue();
-        sizes.Y = YValue();
-        sizes.R1 = sizes.R2 = static_cast<float>(RValue());
+        QDialog::accept();
+        return;
+    }
+    const bool edited = EditPosition(construction_, ctx_.prompter, [&] {
+        construction_.No = posNoEdit_->text().toStdString();
+        construction_.Name = nameEdit_->text().toStdString();
+        construction_.Number = static_cast<std::int32_t>(fieldValue(numEdit_));
+        const TkvfShapeSizes sizes = Sizes();
         construction_.ConstrType = ShapeConstrType(ShapeIndex());
         construction_.ObjectType = static_cast<std::uint8_t>(objTypeCombo_->currentIndex());
         construction_.ProfSys = order_.ProfSys;
@@ -316,6 +435,16 @@ bool ExecuteSimplePosPropDlg(TAppContext& ctx, TkvfOrder& order, TkvfConstructio
                              QWidget* parent) {
     TSimplePosPropDlg dialog(ctx, order, construction, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool ExecuteResizeDlg(TAppContext& ctx, TkvfOrder& order, TkvfConstruction& construction,
+                      TkvfShapeSizes& sizes, QWidget* parent) {
+    TSimplePosPropDlg dialog(ctx, order, construction, parent, TPositionDialogMode::Resize);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    sizes = dialog.Sizes();
+    return true;
 }
 
 } // namespace kvf

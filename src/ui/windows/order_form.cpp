@@ -193,6 +193,7 @@ void TOrderForm::createMenus() {
         orderMenu_, "NewPosItem", QString::fromUtf8("Новая позиция..."), [this] { NewPosition(); },
         QKeySequence(Qt::Key_Insert));
     addItem(orderMenu_, "EditPosItem", QString::fromUtf8("Изменить позицию ..."), [this] { EditPosition(); });
+    addSizeChange();
     addItem(
         orderMenu_, "DeletePosItem", QString::fromUtf8("&Удалить позицию"), [this] { DeletePosition(); },
         QKeySequence(Qt::CTRL | Qt::Key_Delete));
@@ -266,6 +267,7 @@ void TOrderForm::updateMenus() {
     const bool printable = order_->HasIncluded();
     Item("CopyItem")->setEnabled(selected);
     Item("EditPosItem")->setEnabled(selected);
+    Item("ResizePosItem")->setEnabled(selected);
     Item("DeletePosItem")->setEnabled(selected);
     Item("PasteItem")->setEnabled(HasPositions(QApplication::clipboard()->mimeData()));
     Item("SelectAllItem")->setEnabled(order_->Count() > 0);

@@ -98,6 +98,8 @@ public:
     void RecalcRequest();
     void NewPosition();
     void EditPosition();
+    // Asks for a new shape and sizes of the selected position (order_form_size.cpp).
+    void ChangePositionSize();
     void DeletePosition();
     void ClearOrder();
     // Re-prices every included position after a confirmation; true when it ran without error.
@@ -128,6 +130,8 @@ protected:
 
 private:
     void createMenus();
+    // The size change's menu entry and the sketch's double-click.
+    void addSizeChange();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, std::function<void()> action,
                      const QKeySequence& shortcut = {});
     void setDefaults();
