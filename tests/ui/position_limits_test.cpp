@@ -3,45 +3,18 @@
 // message; the shape chooser's names, pictures and keys.
 
 #include "../cli/run_kvf.h"
-#include "base/scripted_prompter.h"
-#include "config/paths.h"
-#include "config/registry.h"
-#include "config/setup.h"
-#include "model/order.h"
-#include "ui/dialogs/simple_pos_prop_dlg.h"
+#include "position_dialog_fixture.h"
 #include "ui/widgets/shape_chooser.h"
 #include "ui/widgets/shape_pictures.h"
-#include "ui/windows/app_context.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-#include <gtest/gtest.h>
 
 namespace kvf {
 namespace {
 
-class PositionLimitsTest : public ::testing::Test {
+class PositionLimitsTest : public test::PositionDialogFixture {
 protected:
-    PositionLimitsTest() : registry(dir.path().toStdString() + "/registry.reg") {}
-
-    std::unique_ptr<TSimplePosPropDlg> open() {
-        context = std::make_unique<TAppContext>(TAppContext{prompter, registry, paths, setup, {}, {}});
-        auto dialog = std::make_unique<TSimplePosPropDlg>(*context, order, position);
-        dialog->show();
-        return dialog;
-    }
-
-    // Replaces a field's text as the user types it.
-    static void type(QDialog& dialog, const char* name, const char* text) {
-        auto* field = dialog.findChild<QLineEdit*>(name);
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
-    }
-
     static std::vector<std::string> shownFaults(QDialog& dialog) {
         std::vector<std::string> shown;
         for (const char* name : {"CountFault", "WidthFault", "HeightFault", "XFault", "YFault"}) {
@@ -52,15 +25,6 @@ protected:
         }
         return shown;
     }
-
-    QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    Registry registry;
-    TkvfPaths paths;
-    TkvfSetup setup;
-    std::unique_ptr<TAppContext> context;
-    TkvfOrder order;
-    TkvfConstruction position{&order};
 };
 
 TEST_F(PositionLimitsTest, RefusedValuesAreNamedBesideTheFieldAndByKvf) {

@@ -70,7 +70,6 @@ QLineEdit* sizeEdit(QWidget* parent, const char* name, bool integer) {
 QLabel* faultLabel(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
-    label->setWordWrap(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(200, 0, 0));
     label->setPalette(palette);
@@ -158,7 +157,6 @@ TSimplePosPropDlg::TSimplePosPropDlg(TAppContext& ctx, TkvfOrder& order, TkvfCon
     grid->addWidget(yFault_, row++, 3);
     grid->addWidget(radiusLabel_, row, 1);
     grid->addWidget(radiusEdit_, row++, 2);
-    grid->setColumnMinimumWidth(3, 220);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     QDialogButtonBox* buttons = OkCancelButtons(this);
@@ -382,6 +380,11 @@ bool TSimplePosPropDlg::refreshFaults() {
     for (int i = 0; i < 5; ++i) {
         showFault(labels[i], messages[i]);
         none = none && messages[i].empty();
+    }
+    // The dialog grows to show a message whole; it keeps a size the user gave it.
+    if (layout() != nullptr) {
+        layout()->activate();
+        resize(size().expandedTo(sizeHint()));
     }
     return none;
 }
