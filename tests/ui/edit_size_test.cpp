@@ -13,6 +13,7 @@
 #include "ui/widgets/position_list.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -245,6 +246,35 @@ TEST_F(EditSizeMisfitTest, OkInTheFittingsDialogTakesTheNewChoice) {
     EXPECT_EQ("K-DK-S2", position.RightFlugel.FurnComp->Complect);
     EXPECT_GT(position.RightFlugel.FurnComp->ItemCount(), 0);
     EXPECT_NE(saved, image(form->Order()));
+}
+
+// A height no article of the complect is made for: the computation's message, then the dialog.
+TEST_F(EditSizeTest, ASizeTheComplectIsNotMadeForGoesThroughTheFittingsDialog) {
+    TOrderForm* form =
+        windowWith({800, 1200, 0, 0, 0, 0, 0}, {"K-DK", "H-STD", "B-STD"}, {nullptr, nullptr, nullptr});
+    const std::string saved = image(form->Order());
+    prompter.records.clear();
+    form->ListView()->setCurrentItem(form->ListView()->topLevelItem(0));
+    bool fittingsShown = false;
+    WhenModalsShown({[](QWidget* modal) {
+                         auto* dialog = qobject_cast<TSimplePosPropDlg*>(modal);
+                         ASSERT_NE(nullptr, dialog);
+                         type(*dialog, "HeightEdit", "2600");
+                         dialog->findChild<QPushButton*>("OkBut")->click();
+                     },
+                     [&fittingsShown](QWidget* modal) {
+                         auto* dialog = qobject_cast<TSetFurnDlg*>(modal);
+                         ASSERT_NE(nullptr, dialog);
+                         fittingsShown = true;
+                         EXPECT_EQ(QString("800 x 2600"), dialog->FalzSizeLab->text());
+                         dialog->CancelBut->click();
+                     }});
+    form->Item("ResizePosItem")->trigger();
+    EXPECT_TRUE(fittingsShown);
+    ASSERT_EQ(1u, prompter.records.size());
+    EXPECT_TRUE(prompter.records[0].text.starts_with("В БД артикулов фурнитуры не найден подходящий"))
+        << prompter.records[0].text;
+    EXPECT_EQ(saved, image(form->Order()));
 }
 
 } // namespace
