@@ -27,22 +27,17 @@ void readSingle(const TkvfFlugel& sash, TkvfShapeSizes& sizes) {
     boundingSizes(sash, sizes);
     const auto& p = sash.Points;
     const std::size_t n = p.size();
-    if (n < 3 || p[0]->X != p[1]->X || p[n - 1]->Y != p[0]->Y) {
+    if (n < 3 || p[n - 1]->Y != p[0]->Y || p[n - 1]->X <= p[0]->X) {
         return;
     }
     const std::int32_t h = p[0]->Y;
-    sizes.B = mm(p[n - 1]->X - p[0]->X);
-    sizes.H = mm(h);
-    if (n == 3) {
+    const double width = mm(p[n - 1]->X - p[0]->X);
+    if (n == 3 && p[1]->Y == 0 && (p[1]->X == p[0]->X || p[1]->X == p[2]->X)) {
         const bool apexRight = p[1]->X == p[2]->X;
         sizes.Shape = AsByte(apexRight ? TShapeCode::TriangleApexRight : TShapeCode::TriangleApexLeft);
+    } else if (n != 4 || p[1]->X != p[0]->X || p[2]->X != p[3]->X) {
         return;
-    }
-    if (n != 4 || p[2]->X != p[3]->X) {
-        return;
-    }
-    const TkvfLine& top = *sash.Lines[1];
-    if (top.Radius1 != 0 && p[1]->Y == p[2]->Y) {
+    } else if (const TkvfLine& top = *sash.Lines[1]; top.Radius1 != 0 && p[1]->Y == p[2]->Y) {
         sizes.Shape = AsByte(TShapeCode::Arch);
         sizes.X = mm(p[1]->Y);
         sizes.R1 = top.Radius1 / 10.0f;
@@ -53,7 +48,11 @@ void readSingle(const TkvfFlugel& sash, TkvfShapeSizes& sizes) {
     } else if (p[2]->Y > 0 && p[1]->Y == 0) {
         sizes.Shape = AsByte(TShapeCode::TrapeziumRightLow);
         sizes.X = mm(h - p[2]->Y);
+    } else if (p[1]->Y != 0 || p[2]->Y != 0) {
+        return;
     }
+    sizes.B = width;
+    sizes.H = mm(h);
 }
 
 } // namespace

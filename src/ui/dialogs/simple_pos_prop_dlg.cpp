@@ -205,16 +205,12 @@ void TSimplePosPropDlg::presetFromPosition() {
     defaultWidth_ = sizes.B;
     defaultHeight_ = sizes.H;
     figScroll_->setValue(sizes.Shape);
-    const ShapeRow& shape = Shapes[sizes.Shape];
     widthEdit_->setText(QString::number(sizes.B));
     heightEdit_->setText(QString::number(sizes.H));
     setX(sizes.X);
     hyEdit_->setText(QString::number(static_cast<long long>(sizes.Y)));
     radiusEdit_->setText(isArch() ? oneDecimal(sizes.R1) : QString("0"));
-    setEnabledField(hxEdit_, hxLabel_, shape.XUsed);
-    setEnabledField(hyEdit_, hyLabel_, shape.YUsed);
-    setEnabledField(radiusEdit_, radiusLabel_, shape.RUsed);
-    figTitle_->setText(ShapeTitle(sizes.Shape));
+    showShapeFields();
     shapeName_ = autoName();
 }
 
@@ -270,8 +266,6 @@ void TSimplePosPropDlg::setEnabledField(QLineEdit* edit, QLabel* label, bool ena
 
 void TSimplePosPropDlg::shapeChanged() {
     const int index = ShapeIndex();
-    const ShapeRow& shape = Shapes[index];
-    figTitle_->setText(ShapeTitle(index));
     widthEdit_->setText(QString::number(defaultWidth_));
     heightEdit_->setText(QString::number(defaultHeight_));
     setEnabledField(heightEdit_, heightLabel_, true);
@@ -283,10 +277,17 @@ void TSimplePosPropDlg::shapeChanged() {
         // R brings the rise of the arch with it.
         setR(start.R);
     }
+    showShapeFields();
+    setShapeName();
+}
+
+// The shape's name under its picture and the size fields it uses.
+void TSimplePosPropDlg::showShapeFields() {
+    const ShapeRow& shape = Shapes[ShapeIndex()];
+    figTitle_->setText(ShapeTitle(ShapeIndex()));
     setEnabledField(hxEdit_, hxLabel_, shape.XUsed);
     setEnabledField(hyEdit_, hyLabel_, shape.YUsed);
     setEnabledField(radiusEdit_, radiusLabel_, shape.RUsed);
-    setShapeName();
 }
 
 QString TSimplePosPropDlg::autoName() const {

@@ -56,6 +56,7 @@ private:
     bool refreshFaults();
     QString autoName() const;
     void setShapeName();
+    void showShapeFields();
     void takeProductTypeDefaults();
     void productTypeChanged();
     void shapeChanged();

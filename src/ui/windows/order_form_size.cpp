@@ -16,10 +16,10 @@
 #include "ui/dialogs/simple_pos_prop_dlg.h"
 #include "ui/windows/app_context.h"
 
-#include <QAction>
 #include <QEvent>
-#include <QMenu>
 
+#include <functional>
+#include <memory>
 #include <utility>
 
 namespace kvf {
@@ -93,6 +93,7 @@ void TOrderForm::ChangePositionSize() {
         ctx_.prompter.Error(e.what());
         return;
     }
+    // The old position, whole, until the end of the step.
     const std::unique_ptr<TkvfConstruction> previous =
         std::exchange(order_->Positions[static_cast<size_t>(selected_)], std::move(changed));
     unsaved_ = true;
