@@ -573,7 +573,7 @@ TEST_F(ExplainPageTest, ShowsTheTraceOfTheSashShown) {
     dialog.Pages->setCurrentIndex(3);
 
     // Every article of the right sash's composition is a taken row of its trace.
-    // The articles of the rows taken, parts of composite elements included.
+    // The catalog IDs of the rows' articles, parts of composite elements included.
     auto taken = [](const QTreeWidget* view) {
         std::set<std::string> articles;
         std::vector<const QTreeWidgetItem*> open;
@@ -584,7 +584,7 @@ TEST_F(ExplainPageTest, ShowsTheTraceOfTheSashShown) {
             open.pop_back();
             for (int r = 0; r < item->childCount(); ++r) {
                 open.push_back(item->child(r));
-                const QString article = item->child(r)->text(TTraceView::ArticleColumn);
+                const QString article = item->child(r)->toolTip(TTraceView::ArticleColumn);
                 if (!article.isEmpty())
                     articles.insert(article.toStdString());
             }
@@ -592,13 +592,17 @@ TEST_F(ExplainPageTest, ShowsTheTraceOfTheSashShown) {
         return articles;
     };
     ASSERT_TRUE(position.RightFlugel.FurnComp);
-    EXPECT_EQ(QString("Complect K-ST-S2"), dialog.TraceView->topLevelItem(1)->text(0));
+    EXPECT_EQ(QString::fromUtf8("Правая створка"), dialog.TraceTitleLab->text());
+    EXPECT_EQ(QString::fromUtf8("Комплект: Штульповое окно: пассивная створка справа"),
+              dialog.TraceView->topLevelItem(1)->text(0));
     const std::set<std::string> right = taken(dialog.TraceView);
     for (const auto& item : position.RightFlugel.FurnComp->Items)
         EXPECT_EQ(1u, right.count(item->ID)) << item->ID;
 
     dialog.LeftFlugelRadio->click();
-    EXPECT_EQ(QString("Complect K-DK-S1"), dialog.TraceView->topLevelItem(1)->text(0));
+    EXPECT_EQ(QString::fromUtf8("Левая створка"), dialog.TraceTitleLab->text());
+    EXPECT_EQ(QString::fromUtf8("Комплект: Штульповое окно: активная створка слева"),
+              dialog.TraceView->topLevelItem(1)->text(0));
     for (const auto& item : position.LeftFlugel.FurnComp->Items)
         EXPECT_EQ(1u, taken(dialog.TraceView).count(item->ID)) << item->ID;
 }
