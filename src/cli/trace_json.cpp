@@ -70,8 +70,11 @@ void writeRow(std::ostream& out, const TraceRow& row, TraceSentences& sentences,
     out << pad(indent) << row.Row << ".";
     if (!text.Label.empty())
         out << " " << text.Label;
-    if (row.Taken && !text.Article.empty()) {
-        out << " -> " << text.Article << " x " << row.Count;
+    // A rule of a pass is named by the article it adds.
+    if (!text.Article.empty() && (row.Taken || text.Label.empty()))
+        out << " -> " << text.Article;
+    if (!text.Article.empty() && row.Taken) {
+        out << " x " << row.Count;
         if (row.Length != 0)
             out << ", длина " << TraceNumber(row.Length);
     }

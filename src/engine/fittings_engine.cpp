@@ -177,8 +177,10 @@ void accessoryPass(const EngineContext& ctx, const SashValues& values) {
             const int propKey = static_cast<int>(rows.AsInteger("PropKey"));
             if (ctx.Lookups.PropKeyAllows(propKey, comp.Properties, 0))
                 addAccessory(ctx, comp, rows, item, row);
-            else if (row != nullptr)
+            else if (row != nullptr) {
+                row->Article = rows.AsString("AccessoryID");
                 row->Refuse(PropertyRefusal(propKey));
+            }
         }
     }
 }

@@ -117,6 +117,8 @@ std::string countSentence(const TraceRow& row) {
             return count + " по шкале от высоты по фальцу " + rebateMm(c.BasisValue);
         return count + " по шкале от длины стороны " + std::to_string(c.Side) + " (" + mm(c.BasisValue) + ")";
     case TraceCountKind::PerPiece:
+        if (c.Pieces == 1)
+            return count + " из правила";
         return count + ": по " + std::to_string(c.Number) + " на каждую из " + std::to_string(c.Pieces) +
                " шт.";
     }

@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <set>
 
 namespace kvf {
@@ -605,6 +606,45 @@ TEST_F(ExplainPageTest, ShowsTheTraceOfTheSashShown) {
               dialog.TraceView->topLevelItem(1)->text(0));
     for (const auto& item : position.LeftFlugel.FurnComp->Items)
         EXPECT_EQ(1u, taken(dialog.TraceView).count(item->ID)) << item->ID;
+}
+
+// A single sash: the page names its sections and rows in words, the catalog's
+// IDs and the raw filter in the tool tips.
+TEST_F(ExplainPageTest, SectionsAndARowOfASingleSash) {
+    TkvfConstruction& position = NewPosition(0, 800, 1200);
+    TSetFurnDlg dialog(*context, position);
+    EXPECT_EQ(QString::fromUtf8("Створка"), dialog.TraceTitleLab->text());
+    Pick(dialog.ComplectCombo, "K-DK");
+    Pick(dialog.HandleCombo, "H-STD");
+    dialog.Pages->setCurrentIndex(3);
+    const QTreeWidget* view = dialog.TraceView;
+    QStringList sections;
+    for (int t = 0; t < view->topLevelItemCount(); ++t)
+        sections << view->topLevelItem(t)->text(TTraceView::RowColumn);
+    for (const char* name :
+         {"Параметры", "Комплект: Поворотно-откидная створка", "Ответные планки", "Аксессуары"})
+        EXPECT_TRUE(sections.contains(QString::fromUtf8(name))) << sections.join(" | ").toStdString();
+    EXPECT_EQ(
+        1, std::count_if(sections.begin(), sections.end(),
+                         [](const QString& name) { return name.startsWith(QString::fromUtf8("Ручка: ")); }))
+        << sections.join(" | ").toStdString();
+
+    const QTreeWidgetItem* complect = view->topLevelItem(1);
+    const QTreeWidgetItem* gear = nullptr;
+    for (int r = 0; r < complect->childCount(); ++r)
+        if (complect->child(r)->toolTip(TTraceView::RowColumn) == "GETR")
+            gear = complect->child(r);
+    ASSERT_NE(nullptr, gear);
+    EXPECT_TRUE(
+        gear->text(TTraceView::RowColumn).endsWith(QString::fromUtf8(". Основной запор (привод ручки)")));
+    EXPECT_EQ(QString::fromUtf8("4.120.045 Основной запор D15, FFH 1200-1590"),
+              gear->text(TTraceView::ArticleColumn));
+    EXPECT_EQ(QString("NL-GA-15-1600"), gear->toolTip(TTraceView::ArticleColumn));
+    EXPECT_EQ(QString::fromUtf8("единственный подходящий артикул; количество 1 из правила комплекта"),
+              gear->text(TTraceView::NoteColumn));
+    EXPECT_TRUE(gear->toolTip(TTraceView::NoteColumn)
+                    .startsWith(QString::fromUtf8("фильтр: FFHMin <= 120 and FFHMax >= 120 and DornMassMin")))
+        << gear->toolTip(TTraceView::NoteColumn).toStdString();
 }
 
 } // namespace
