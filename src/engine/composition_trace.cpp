@@ -23,7 +23,7 @@ namespace {
 
 // "FFH 1400 > FFHMax 1300" or "FFB 35 < FFBMin 40": `what` names the value, `bound` the columns.
 std::string rangeReason(const std::string& what, const std::string& bound, const TraceRefusal& r) {
-    if (r.Max > 0 && r.Max < r.Value)
+    if (r.AboveMax())
         return what + " " + TraceNumber(r.Value) + " > " + bound + "Max " + TraceNumber(r.Max);
     return what + " " + TraceNumber(r.Value) + " < " + bound + "Min " + TraceNumber(r.Min);
 }

@@ -69,6 +69,9 @@ struct TraceRefusal {
     double Max = 0;
     ArcKind Arc = ArcKind::Straight;
     std::string Text;
+
+    // Whether a range's Value lies above Max (a Max of 0 is open), else below Min.
+    bool AboveMax() const { return Max > 0 && Max < Value; }
 };
 
 // Where a count came from.

@@ -51,7 +51,7 @@ std::string degrees(double value) {
 // "больше допустимой 1350 мм" or "меньше допустимого 10 мм": the bound crossed,
 // written by `unit`, the adjective agreeing with the value's gender.
 std::string beyond(const TraceRefusal& r, bool feminine, std::string (*unit)(double)) {
-    const bool above = r.Max > 0 && r.Max < r.Value;
+    const bool above = r.AboveMax();
     return std::string(above ? "больше " : "меньше ") + (feminine ? "допустимой " : "допустимого ") +
            unit(above ? r.Max : r.Min);
 }

@@ -643,7 +643,7 @@ TEST_F(ExplainPageTest, SectionsAndARowOfASingleSash) {
     EXPECT_EQ(QString::fromUtf8("единственный подходящий артикул; количество 1 из правила комплекта"),
               gear->text(TTraceView::NoteColumn));
     EXPECT_TRUE(gear->toolTip(TTraceView::NoteColumn)
-                    .startsWith(QString::fromUtf8("фильтр: FFHMin <= 120 and FFHMax >= 120 and DornMassMin")))
+                    .contains(QString::fromUtf8("\nфильтр: FFHMin <= 120 and FFHMax >= 120 and DornMassMin")))
         << gear->toolTip(TTraceView::NoteColumn).toStdString();
 }
 

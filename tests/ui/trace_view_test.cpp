@@ -91,7 +91,8 @@ TEST_F(ExplainPageView, SectionsRowsAndToolTips) {
     EXPECT_EQ(QString("1"), first->text(TTraceView::CountColumn));
     EXPECT_EQ(QString::fromUtf8("единственный подходящий артикул; количество 1 из правила комплекта"),
               first->text(TTraceView::NoteColumn));
-    EXPECT_EQ(QString::fromUtf8("фильтр: DornMassMin <= 15.00 and DornMassMax >= 15.00 and ID='GETR' "
+    EXPECT_EQ(QString::fromUtf8("единственный подходящий артикул; количество 1 из правила комплекта\n"
+                                "фильтр: DornMassMin <= 15.00 and DornMassMax >= 15.00 and ID='GETR' "
                                 "(кандидатов 1)\nколичество: Number 1"),
               first->toolTip(TTraceView::NoteColumn));
 
@@ -99,7 +100,9 @@ TEST_F(ExplainPageView, SectionsRowsAndToolTips) {
     QTreeWidgetItem* second = complect->child(1);
     EXPECT_EQ(QString::fromUtf8("не подходит: высота по фальцу 1200 мм меньше допустимой 1300 мм"),
               second->text(TTraceView::NoteColumn));
-    EXPECT_EQ(QString::fromUtf8("условие: FFH 120 < FFHMin 130"), second->toolTip(TTraceView::NoteColumn));
+    EXPECT_EQ(QString::fromUtf8("не подходит: высота по фальцу 1200 мм меньше допустимой 1300 мм\n"
+                                "условие: FFH 120 < FFHMin 130"),
+              second->toolTip(TTraceView::NoteColumn));
     EXPECT_EQ(QString(), second->text(TTraceView::ArticleColumn));
     EXPECT_EQ(grey, second->foreground(TTraceView::RowColumn).color());
     EXPECT_NE(grey, first->foreground(TTraceView::RowColumn).color());

@@ -30,7 +30,8 @@ void addRow(QTreeWidgetItem* parent, const TraceRow& row, TraceSentences& senten
             item->setText(TTraceView::LengthColumn, text(TraceNumber(row.Length)));
     }
     item->setText(TTraceView::NoteColumn, text(words.Sentence));
-    QStringList details;
+    // The whole sentence where the column cuts it, then the catalog's terms behind it.
+    QStringList details{text(words.Sentence)};
     for (const std::string& detail : words.Details)
         details << text(detail);
     item->setToolTip(TTraceView::NoteColumn, details.join("\n"));
@@ -86,7 +87,7 @@ void TTraceView::SetTrace(const SashTrace* trace, TraceSentences& sentences) {
     }
     // Rows, articles, counts and lengths fit their texts, up to a limit that
     // leaves the sentence column room; the sentence takes the rest.
-    constexpr int widest = 320;
+    constexpr int widest = 260;
     for (int column = 0; column < columnCount() - 1; ++column) {
         resizeColumnToContents(column);
         setColumnWidth(column, std::min(columnWidth(column), widest));

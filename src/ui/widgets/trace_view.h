@@ -6,7 +6,7 @@
 // the order walked, under a composite element its parts, under a pass the
 // items it visited with the rules applied to them. A row not taken is grey.
 // Tool tips keep the catalog's terms: an element's and an article's ID, and
-// the raw condition, filter and origins behind a sentence.
+// the whole sentence with the raw condition, filter and origins behind it.
 
 #include <QTreeWidget>
 
