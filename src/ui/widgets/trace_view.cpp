@@ -57,22 +57,27 @@ void TTraceView::SetTrace(const SashTrace* trace, TraceSentences& sentences) {
     clear();
     if (trace == nullptr)
         return;
+    // Headings (sections and the items of a pass) read across the columns.
     auto* parameters = new QTreeWidgetItem(this, {QString::fromUtf8("Параметры")});
+    parameters->setFirstColumnSpanned(true);
     for (const TraceParameterLine& line : sentences.Parameters(trace->Parameters))
         new QTreeWidgetItem(parameters, {text(line.Name), text(line.Value)});
 
     for (const TraceComplect& c : trace->Complects) {
         auto* complect = new QTreeWidgetItem(this, {text(TraceSentences::ComplectTitle(c))});
         complect->setToolTip(RowColumn, text(c.ID));
+        complect->setFirstColumnSpanned(true);
         for (const TraceRow& row : c.Rows)
             addRow(complect, row, sentences);
         complect->setExpanded(true);
     }
     for (const TracePassRules& pass : GroupByPass(trace->Accessories)) {
         auto* section = new QTreeWidgetItem(this, {text(TraceSentences::SectionName(pass.Pass))});
+        section->setFirstColumnSpanned(true);
         for (const TraceItemRules& rules : pass.Items) {
             auto* item = new QTreeWidgetItem(section, {text(sentences.ItemTitle(*rules.Item))});
             item->setToolTip(RowColumn, text(rules.Item->Item));
+            item->setFirstColumnSpanned(true);
             for (const TraceRow* rule : rules.Rules)
                 addRow(item, *rule, sentences);
             item->setExpanded(true);
