@@ -414,6 +414,29 @@ std::string CatalogLookups::GetOpenName(int code) {
     return LocateInt(dm_.T_OpenList, "ID", code) ? dm_.T_OpenList.AsString("Name") : "";
 }
 
+std::string CatalogLookups::GetStulpTypeName(int type) {
+    return LocateInt(dm_.T_StulpList, "StulpType", type) ? dm_.T_StulpList.AsString("Name") : "";
+}
+
+std::string CatalogLookups::GetElementName(const std::string& element) {
+    return LocateText(dm_.T_FrnItem, "ID", element) ? dm_.T_FrnItem.AsString("Name") : "";
+}
+
+std::vector<std::string> CatalogLookups::GetPropKeyValueNames(int key) {
+    std::vector<int> values;
+    {
+        Table& t = dm_.T_FrnProp;
+        FilterScope scope(t, "PropKey = :Key", {{"Key", FilterValue::Integer(key)}});
+        for (t.First(); !t.Eof(); t.Next())
+            values.push_back(static_cast<int>(t.AsInteger("ID")));
+    }
+    std::vector<std::string> names;
+    for (int value : values)
+        if (LocateInt(dm_.T_SysProp, "ID", value))
+            names.push_back(dm_.T_SysProp.AsString("GroupName") + ": " + dm_.T_SysProp.AsString("ValueName"));
+    return names;
+}
+
 bool CatalogLookups::PropKeyAllows(int key, const std::vector<std::string>& selections, int slot) {
     Table& t = dm_.T_FrnProp;
     if (!LocateInt(t, "PropKey", key))

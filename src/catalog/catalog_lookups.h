@@ -124,6 +124,13 @@ public:
     std::string GetDornName(int code);
     std::string GetStulpName(int code);
     std::string GetOpenName(int code);
+    // The name of the first double-sash row whose type t is `type`; "" when none has it.
+    std::string GetStulpTypeName(int type);
+
+    // Fittings elements and property keys, named for people.
+    std::string GetElementName(const std::string& element);
+    // "group: value" for each property the key lists, in table order.
+    std::vector<std::string> GetPropKeyValueNames(int key);
 
     // Whether a row with property key `key` applies to the composition's
     // property selections ("s=v" lines) for slot `slot`.

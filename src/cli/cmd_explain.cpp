@@ -2,7 +2,8 @@
 // Recalculates the order's positions as `kvf order recalc` does, without
 // saving, and prints the composition pass's trace of every sash: as JSON
 // {"Positions":[{"No", "Sashes":[...], "Error":null|"..."}]}, or with --text as
-// an indented tree. The order file is not changed.
+// an indented tree, both with the sentences of the fittings dialog's "Разбор"
+// page. The order file is not changed.
 
 #include "base/text.h"
 #include "catalog/catalog_lookups.h"
@@ -15,6 +16,7 @@
 #include "cli/trace_json.h"
 #include "engine/composition_trace.h"
 #include "engine/order_compare.h"
+#include "engine/trace_sentences.h"
 #include "model/construction.h"
 #include "model/order.h"
 
@@ -37,6 +39,8 @@ int RunOrderExplain(const std::vector<std::string>& words, std::ostream& out, st
         return 1;
 
     CatalogLookups lookups(dm, {&order.Currencies, order.CurrencyID});
+    // The command line takes the first of several fitting articles without asking.
+    TraceSentences sentences(lookups, TraceChooser::Program);
     nlohmann::ordered_json positions = nlohmann::ordered_json::array();
     for (int i = 0; i < order.Count(); ++i) {
         TkvfConstruction& position = order.Position(i);
@@ -50,14 +54,14 @@ int RunOrderExplain(const std::vector<std::string>& words, std::ostream& out, st
         if (args.Switch("text")) {
             out << "Позиция " << position.No << "\n";
             for (const SashTrace& sash : trace.Sashes)
-                WriteSashTrace(out, sash, 2);
+                WriteSashTrace(out, sash, sentences, 2);
             if (!outcome.Error.empty())
                 out << "  Ошибка позиции: " << outcome.Error << "\n";
             continue;
         }
         nlohmann::ordered_json sashes = nlohmann::ordered_json::array();
         for (const SashTrace& sash : trace.Sashes)
-            sashes.push_back(SashTraceToJson(sash));
+            sashes.push_back(SashTraceToJson(sash, sentences));
         positions.push_back({{"No", position.No},
                              {"Sashes", std::move(sashes)},
                              {"Error", outcome.Error.empty() ? nlohmann::ordered_json(nullptr)

@@ -37,7 +37,7 @@ ordered_json parametersJson(const TraceParameters& p) {
 }
 
 // A count is known once its origin is; a refused row never got that far.
-void rowFields(ordered_json& json, const TraceRow& row) {
+void rowFields(ordered_json& json, const TraceRow& row, TraceSentences& sentences) {
     json["Row"] = row.Row;
     json["Element"] = textOrNull(row.Element);
     json["Taken"] = row.Taken;
@@ -54,98 +54,88 @@ void rowFields(ordered_json& json, const TraceRow& row) {
     ordered_json parts = ordered_json::array();
     for (const TraceRow& part : row.Parts) {
         ordered_json p = ordered_json::object();
-        rowFields(p, part);
+        rowFields(p, part, sentences);
         parts.push_back(std::move(p));
     }
     json["Parts"] = std::move(parts);
+    json["Text"] = sentences.Sentence(row);
 }
 
 std::string pad(int indent) {
     return std::string(static_cast<size_t>(indent), ' ');
 }
 
-void writeRow(std::ostream& out, const TraceRow& row, int indent) {
+void writeRow(std::ostream& out, const TraceRow& row, TraceSentences& sentences, int indent) {
+    const TraceRowText text = sentences.Row(row);
     out << pad(indent) << row.Row << ".";
-    if (!row.Element.empty())
-        out << " " << row.Element;
-    if (row.Taken) {
-        out << " -> " << (row.Article.empty() ? "(без артикула)" : row.Article) << " x " << row.Count;
+    if (!text.Label.empty())
+        out << " " << text.Label;
+    // A rule of a pass is named by the article it adds.
+    if (!text.Article.empty() && (row.Taken || text.Label.empty()))
+        out << " -> " << text.Article;
+    if (!text.Article.empty() && row.Taken) {
+        out << " x " << row.Count;
         if (row.Length != 0)
             out << ", длина " << TraceNumber(row.Length);
-        if (row.Chosen)
-            out << ", выбран из списка";
-        if (row.Merged)
-            out << ", добавлен к такой же позиции";
-    } else {
-        out << ": не взят";
-        if (!row.Reason.empty())
-            out << ": " << row.Reason;
     }
-    out << "\n";
-    if (!row.CountFrom.empty())
-        out << pad(indent + 3) << "количество: " << row.CountFrom << "\n";
-    if (!row.LengthFrom.empty())
-        out << pad(indent + 3) << "длина: " << row.LengthFrom << "\n";
-    if (row.Filter) {
-        std::string filter = *row.Filter;
-        while (!filter.empty() && filter.back() == ' ')
-            filter.pop_back();
-        out << pad(indent + 3) << "фильтр: " << filter;
-        if (row.Candidates)
-            out << " (кандидатов " << *row.Candidates << ")";
-        out << "\n";
-    }
+    out << ": " << text.Sentence << "\n";
+    for (const std::string& detail : text.Details)
+        out << pad(indent + 3) << detail << "\n";
     for (const TraceRow& part : row.Parts)
-        writeRow(out, part, indent + 3);
+        writeRow(out, part, sentences, indent + 3);
 }
 
 } // namespace
 
-ordered_json SashTraceToJson(const SashTrace& trace) {
+ordered_json SashTraceToJson(const SashTrace& trace, TraceSentences& sentences) {
     ordered_json complects = ordered_json::array();
     for (const TraceComplect& c : trace.Complects) {
         ordered_json rows = ordered_json::array();
         for (const TraceRow& row : c.Rows) {
             ordered_json r = ordered_json::object();
-            rowFields(r, row);
+            rowFields(r, row, sentences);
             rows.push_back(std::move(r));
         }
-        complects.push_back({{"Slot", c.Slot}, {"ID", c.ID}, {"Name", c.Name}, {"Rows", std::move(rows)}});
+        complects.push_back({{"Slot", c.Slot},
+                             {"ID", c.ID},
+                             {"Name", c.Name},
+                             {"Rows", std::move(rows)},
+                             {"Text", TraceSentences::ComplectTitle(c)}});
     }
     ordered_json accessories = ordered_json::array();
     for (const TraceAccessory& a : trace.Accessories) {
         ordered_json json = {{"Pass", a.Pass}, {"Item", a.Item}, {"ItemCount", a.ItemCount}};
-        rowFields(json, a.Rule);
+        rowFields(json, a.Rule, sentences);
         accessories.push_back(std::move(json));
     }
     return {{"Sash", trace.Sash},
             {"Parameters", parametersJson(trace.Parameters)},
             {"Complects", std::move(complects)},
             {"Accessories", std::move(accessories)},
-            {"Error", textOrNull(trace.Error)}};
+            {"Error", textOrNull(trace.Error)},
+            {"Text", TraceSentences::SashTitle(trace)}};
 }
 
-void WriteSashTrace(std::ostream& out, const SashTrace& trace, int indent) {
-    const TraceParameters& p = trace.Parameters;
-    out << pad(indent) << "Створка " << trace.Sash << "\n";
-    out << pad(indent + 2) << "FFB " << p.FFB << ", FFH " << p.FFH << "; система " << p.FurnSys << ", планки "
-        << p.ProfSys << ", цвет " << p.Color << "; фальц " << p.Falz << " (" << p.FalzLuft << "/"
-        << p.FalzSize << "-" << p.FalzPos << "), дорн " << p.Dorn << " (" << TraceNumber(p.DornMass)
-        << "), тип створки " << p.StulpType << ", направление " << p.Direction << ", открывание "
-        << p.OpenType << "\n";
+void WriteSashTrace(std::ostream& out, const SashTrace& trace, TraceSentences& sentences, int indent) {
+    out << pad(indent) << TraceSentences::SashTitle(trace) << "\n";
+    out << pad(indent + 2) << "Параметры\n";
+    for (const TraceParameterLine& line : sentences.Parameters(trace.Parameters))
+        out << pad(indent + 4) << line.Name << ": " << line.Value << "\n";
     for (const TraceComplect& c : trace.Complects) {
-        out << pad(indent + 2) << c.Slot << " " << c.ID << " [" << c.Name << "]\n";
+        out << pad(indent + 2) << TraceSentences::ComplectTitle(c) << "\n";
         for (const TraceRow& row : c.Rows)
-            writeRow(out, row, indent + 4);
+            writeRow(out, row, sentences, indent + 4);
     }
-    if (!trace.Accessories.empty())
-        out << pad(indent + 2) << "Принадлежности\n";
-    for (const TraceAccessory& a : trace.Accessories) {
-        out << pad(indent + 4) << a.Pass << " " << a.Item << " x " << a.ItemCount << "\n";
-        writeRow(out, a.Rule, indent + 6);
+    for (const TracePassRules& pass : GroupByPass(trace.Accessories)) {
+        out << pad(indent + 2) << TraceSentences::SectionName(pass.Pass) << "\n";
+        for (const TraceItemRules& item : pass.Items) {
+            out << pad(indent + 4) << sentences.ItemTitle(*item.Item) << "\n";
+            for (const TraceRow* rule : item.Rules)
+                writeRow(out, *rule, sentences, indent + 6);
+        }
     }
     if (!trace.Error.empty())
-        out << pad(indent + 2) << "Ошибка: " << trace.Error << "\n";
+        out << pad(indent + 2) << "Ошибка: " << TraceSentences::ErrorSentence(trace.Error) << "\n";
 }
 
 } // namespace kvf::cli

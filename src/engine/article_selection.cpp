@@ -86,6 +86,7 @@ ArticleResult SelectArticle(const EngineContext& ctx, const ArticleRequest& requ
         if (trace != nullptr) {
             trace->Filter = fallback ? filter.Fallback() : filter.Text();
             trace->Candidates = static_cast<int>(rows.size());
+            trace->Terms = filter.Args;
             trace->Chosen = rows.size() > 1;
         }
         if (!rows.empty()) {

@@ -79,45 +79,43 @@ private:
     const std::string& elementName_;
 };
 
-// Why a value is outside [min, max] of a row: "FFH 1400 > FFHMax 1300" or
-// "FFB 35 < FFBMin 40", with `what` naming the value and `bound` the columns.
-std::string rangeReason(const std::string& what, double value, const std::string& bound, double min,
-                        double max) {
-    if (max > 0 && max < value)
-        return what + " " + TraceNumber(value) + " > " + bound + "Max " + TraceNumber(max);
-    return what + " " + TraceNumber(value) + " < " + bound + "Min " + TraceNumber(min);
-}
-
-std::string arcKindName(ArcKind kind) {
-    switch (kind) {
-    case ArcKind::Straight:
-        return "прямая сторона";
-    case ArcKind::Semicircle:
-        return "полуокружность";
-    case ArcKind::Segment:
-        return "дуга";
-    case ArcKind::Elliptic:
-        return "эллиптическая дуга";
-    }
-    return {};
-}
-
-// Records why a row is refused when a trace asks for it; false either way.
-template <class Describe> bool refuse(std::string* why, Describe describe) {
-    if (why != nullptr)
-        *why = describe();
+// Records on the traced row, when there is one, the condition `describe`
+// gives; false either way.
+template <class Describe> bool refuse(TraceRow* row, Describe describe) {
+    if (row != nullptr)
+        row->Refuse(describe());
     return false;
+}
+
+TraceRefusal range(TraceRefusalKind kind, double value, double min, double max, int place = 0,
+                   int group = 0) {
+    TraceRefusal r;
+    r.Kind = kind;
+    r.Value = value;
+    r.Min = min;
+    r.Max = max;
+    r.Place = place;
+    r.Group = group;
+    return r;
+}
+
+TraceRefusal sashType(int mask, int type) {
+    TraceRefusal r;
+    r.Kind = TraceRefusalKind::SashType;
+    r.Code = mask;
+    r.Value = type;
+    return r;
 }
 
 // Whether the row's size, side, corner, double-sash and adjacent-sash
 // conditions hold for the sash; with `why` the first one that fails, with the
 // values compared. Raises for side and corner numbers the sash does not have.
-bool rowApplies(const TElementRow& r, const SashValues& v, const RowMessages& msg, std::string* why) {
+bool rowApplies(const TElementRow& r, const SashValues& v, const RowMessages& msg, TraceRow* why) {
     const TkvfFlugel& sash = *v.Sash;
     if (!WithinRowRange(r.FFBMin, r.FFBMax, v.FFB))
-        return refuse(why, [&] { return rangeReason("FFB", v.FFB, "FFB", r.FFBMin, r.FFBMax); });
+        return refuse(why, [&] { return range(TraceRefusalKind::RebateWidth, v.FFB, r.FFBMin, r.FFBMax); });
     if (!WithinRowRange(r.FFHMin, r.FFHMax, v.FFH))
-        return refuse(why, [&] { return rangeReason("FFH", v.FFH, "FFH", r.FFHMin, r.FFHMax); });
+        return refuse(why, [&] { return range(TraceRefusalKind::RebateHeight, v.FFH, r.FFHMin, r.FFHMax); });
 
     const int lengthGroups[2][3] = {{r.FFL1No, r.FFL1Min, r.FFL1Max}, {r.FFL2No, r.FFL2Min, r.FFL2Max}};
     for (int g = 0; g < 2; ++g) {
@@ -129,8 +127,7 @@ bool rowApplies(const TElementRow& r, const SashValues& v, const RowMessages& ms
             msg.SideLengthNumber(g + 1);
         if (!WithinRowRange(min, max, sideLength(sash, no)))
             return refuse(why, [&] {
-                return "сторона " + std::to_string(no) + ": " +
-                       rangeReason("длина", sideLength(sash, no), "FFL" + std::to_string(g + 1), min, max);
+                return range(TraceRefusalKind::SideLength, sideLength(sash, no), min, max, no, g + 1);
             });
     }
 
@@ -145,13 +142,14 @@ bool rowApplies(const TElementRow& r, const SashValues& v, const RowMessages& ms
             msg.RadiusNumber(g + 1);
         if (!WithinRowRange(min, max, sideRadius(sash, no)))
             return refuse(why, [&] {
-                return "сторона " + std::to_string(no) + ": " +
-                       rangeReason("радиус", sideRadius(sash, no), "FFR" + std::to_string(g + 1), min, max);
+                return range(TraceRefusalKind::SideRadius, sideRadius(sash, no), min, max, no, g + 1);
             });
         if (!ArcMaskAllows(type, arcKind(sash, no)))
             return refuse(why, [&] {
-                return "сторона " + std::to_string(no) + ": " + arcKindName(arcKind(sash, no)) +
-                       " не допускается (FFR" + std::to_string(g + 1) + "Type " + std::to_string(type) + ")";
+                TraceRefusal refusal = range(TraceRefusalKind::SideArc, 0, 0, 0, no, g + 1);
+                refusal.Code = type;
+                refusal.Arc = arcKind(sash, no);
+                return refusal;
             });
     }
 
@@ -162,16 +160,13 @@ bool rowApplies(const TElementRow& r, const SashValues& v, const RowMessages& ms
                 "устанавливается.\r\nНомер расчетного угла в условиях определен неверно!");
         if (!WithinRowRange(r.FFAMin, r.FFAMax, sash.SideAngle(r.FFANo - 1)))
             return refuse(why, [&] {
-                return "угол " + std::to_string(r.FFANo) + ": " +
-                       rangeReason("угол", sash.SideAngle(r.FFANo - 1), "FFA", r.FFAMin, r.FFAMax);
+                return range(TraceRefusalKind::CornerAngle, sash.SideAngle(r.FFANo - 1), r.FFAMin, r.FFAMax,
+                             r.FFANo);
             });
     }
 
     if (!StulpMaskAllows(r.StulpType, v.StulpType))
-        return refuse(why, [&] {
-            return "тип створки " + std::to_string(v.StulpType) + " не входит в StulpType " +
-                   std::to_string(r.StulpType);
-        });
+        return refuse(why, [&] { return sashType(r.StulpType, v.StulpType); });
 
     const int adjacentGroups[2][3] = {{r.FFL21No, r.FFL21Min, r.FFL21Max},
                                       {r.FFL22No, r.FFL22Min, r.FFL22Max}};
@@ -187,9 +182,8 @@ bool rowApplies(const TElementRow& r, const SashValues& v, const RowMessages& ms
             msg.Raise(topic + "Номер стороны смежной створки в условиях определен неверно!");
         if (!WithinRowRange(min, max, sideLength(*v.Adjacent, no)))
             return refuse(why, [&] {
-                return "смежная створка, сторона " + std::to_string(no) + ": " +
-                       rangeReason("длина", sideLength(*v.Adjacent, no), "FFL2" + std::to_string(g + 1), min,
-                                   max);
+                return range(TraceRefusalKind::AdjacentSideLength, sideLength(*v.Adjacent, no), min, max, no,
+                             g + 1);
             });
     }
     return true;
@@ -224,9 +218,9 @@ PrincipleValues principleValues(const TElementRow& r, const SashValues& v, const
     return p;
 }
 
-// The count by ScaleCondition; with `from` the values it came from.
+// The count by ScaleCondition; with `row` the values it came from are recorded on it.
 int rowCount(const TElementRow& r, const SashValues& v, const RowMessages& msg,
-             const std::string& complectName, const std::string& itemName, std::string* from) {
+             const std::string& complectName, const std::string& itemName, TraceRow* row) {
     const TkvfFlugel& sash = *v.Sash;
     double basis = 0;
     bool side = false;
@@ -252,11 +246,16 @@ int rowCount(const TElementRow& r, const SashValues& v, const RowMessages& msg,
         break;
     }
     default:
-        if (from != nullptr)
-            *from = "Number " + std::to_string(r.Number);
+        if (row != nullptr) {
+            row->CountFrom = "Number " + std::to_string(r.Number);
+            row->CountRule = {TraceCountKind::RowNumber, 0, 0, 0, r.Number, 0};
+        }
         return r.Number;
     }
-    if (from != nullptr) {
+    if (row != nullptr) {
+        std::string* from = &row->CountFrom;
+        const int sideNo = r.ScaleCondition == 3 ? r.Side1No : r.Side2No;
+        row->CountRule = {TraceCountKind::Scale, r.ScaleCondition, side ? sideNo : 0, basis, r.Number, 0};
         *from = "ScaleCondition " + std::to_string(r.ScaleCondition) + ": " + basisName + " " +
                 TraceNumber(basis) + ", ";
         if (!r.ScaleScheme.empty())
@@ -312,18 +311,33 @@ bool isVirtualElement(const EngineContext& ctx, const std::string& element) {
 
 } // namespace
 
+TraceRefusal PropertyRefusal(int key) {
+    TraceRefusal refusal;
+    refusal.Kind = TraceRefusalKind::Property;
+    refusal.Code = key;
+    return refusal;
+}
+
+void RecordPerPiece(TraceRow& row, int number, int pieces) {
+    row.Count = number * pieces;
+    row.CountFrom = "Number " + std::to_string(number) + " × " + std::to_string(pieces);
+    row.CountRule = {TraceCountKind::PerPiece, 0, 0, 0, number, pieces};
+}
+
 void RecordAddition(TraceRow& row, const ArticleResult& article, int added, size_t present) {
     row.Article = article.Article;
     row.Taken = added >= 0;
     row.Merged = added >= 0 && static_cast<size_t>(added) < present;
     if (row.Taken)
         return;
+    TraceRefusal refusal;
     if (!article.Found)
-        row.Reason = row.Candidates ? "нет подходящего артикула" : "у элемента нет артикулов";
+        refusal.Kind = row.Candidates ? TraceRefusalKind::NoMatchingArticle : TraceRefusalKind::NoArticles;
     else if (row.Count == 0)
-        row.Reason = "количество 0";
+        refusal.Kind = TraceRefusalKind::ZeroCount;
     else
-        row.Reason = "виртуальный артикул";
+        refusal.Kind = TraceRefusalKind::VirtualArticle;
+    row.Refuse(refusal);
 }
 
 std::string ConditionColor(int colorCondition, const SashValues& values) {
@@ -368,9 +382,8 @@ void ComputeComplect(const EngineContext& ctx, const SashValues& values, const s
             row->Row = static_cast<int>(trace->Rows.size());
             row->Element = r.Item;
         }
-        std::string* why = row != nullptr ? &row->Reason : nullptr;
         if (!ctx.Lookups.PropKeyAllows(r.PropKey, furn.Properties, slot)) {
-            refuse(why, [&] { return "PropKey " + std::to_string(r.PropKey) + ": свойство не выбрано"; });
+            refuse(row, [&] { return PropertyRefusal(r.PropKey); });
             continue;
         }
         if (!r.UseIfArt.empty()) {
@@ -379,17 +392,21 @@ void ComputeComplect(const EngineContext& ctx, const SashValues& values, const s
                     "для которого определена ссылка на артикул смежной штульповой створки.\r\nКомплект для "
                     "смежной створки еще не определен. Установите сначала комплект на соседнюю створку!");
             if (values.Adjacent->FurnComp->IndexOfID(r.UseIfArt) < 0) {
-                refuse(why, [&] { return "UseIfArt " + r.UseIfArt + ": артикула нет на смежной створке"; });
+                refuse(row, [&] {
+                    TraceRefusal refusal;
+                    refusal.Kind = TraceRefusalKind::AdjacentArticle;
+                    refusal.Text = r.UseIfArt;
+                    return refusal;
+                });
                 continue;
             }
         }
-        if (!rowApplies(r, values, msg, why))
+        if (!rowApplies(r, values, msg, row))
             continue;
 
         const PrincipleValues principle = principleValues(r, values, msg);
         const std::string color = ConditionColor(r.ColorCondition, values);
-        const int count =
-            rowCount(r, values, msg, complectName, itemName, row != nullptr ? &row->CountFrom : nullptr);
+        const int count = rowCount(r, values, msg, complectName, itemName, row);
         const float length = rowLength(r, values, msg, row != nullptr ? &row->LengthFrom : nullptr);
         if (row != nullptr) {
             row->Count = count;
@@ -460,18 +477,14 @@ void ExpandComposite(const EngineContext& ctx, const SashValues& values, const s
             row->Row = static_cast<int>(trace->size());
             row->Element = part;
         }
-        std::string* why = row != nullptr ? &row->Reason : nullptr;
         const int propKey = static_cast<int>(parts.AsInteger("PropKey"));
         if (!ctx.Lookups.PropKeyAllows(propKey, furn.Properties, slot)) {
-            refuse(why, [&] { return "PropKey " + std::to_string(propKey) + ": свойство не выбрано"; });
+            refuse(row, [&] { return PropertyRefusal(propKey); });
             continue;
         }
         const int stulpMask = static_cast<int>(parts.AsInteger("StulpType"));
         if (!StulpMaskAllows(stulpMask, values.StulpType)) {
-            refuse(why, [&] {
-                return "тип створки " + std::to_string(values.StulpType) + " не входит в StulpType " +
-                       std::to_string(stulpMask);
-            });
+            refuse(row, [&] { return sashType(stulpMask, values.StulpType); });
             continue;
         }
 
@@ -498,7 +511,7 @@ void ExpandComposite(const EngineContext& ctx, const SashValues& values, const s
                                      " -> Элемент:" + part + " -> Артикул:" + article.Article);
         if (row != nullptr) {
             row->Count = count * number;
-            row->CountFrom = "Number " + std::to_string(number) + " × " + std::to_string(count);
+            RecordPerPiece(*row, number, count);
             RecordAddition(*row, article, added, present);
         }
     }

@@ -16,6 +16,7 @@ class TkvfFurnComp;
 struct ArticleResult;
 struct SashTrace;
 struct TraceComplect;
+struct TraceRefusal;
 struct TraceRow;
 
 // The sash's values, prepared once by the composition pass for all its complects.
@@ -48,6 +49,12 @@ void ComputeComplect(const EngineContext& ctx, const SashValues& values, const s
 void ExpandComposite(const EngineContext& ctx, const SashValues& values, const std::string& elementId,
                      const std::string& complectId, int count, const std::string& profSys, int slot,
                      int sideNo, std::vector<TraceRow>* trace = nullptr);
+
+// Records on a traced row a count of `number` for each of `pieces`.
+void RecordPerPiece(TraceRow& row, int number, int pieces);
+
+// The refusal of a row whose property key `key` allows none of the properties chosen.
+TraceRefusal PropertyRefusal(int key);
 
 // Records on a traced row the article a search gave and what became of it:
 // `added` is what AddItem returned, `present` the number of items before it.

@@ -76,8 +76,7 @@ void addByRule(const EngineContext& ctx, TkvfFurnComp& comp, TraceRow* row, cons
                                                    item.SideNo, count, item.Comment, 0, ctx.Debug, history)
                                     : -1;
     if (row != nullptr) {
-        row->Count = count;
-        row->CountFrom = "Number " + std::to_string(number) + " × " + std::to_string(item.Count);
+        RecordPerPiece(*row, number, item.Count);
         RecordAddition(*row, article, added, present);
     }
 }
@@ -98,16 +97,20 @@ void strikePlatePass(const EngineContext& ctx, const SashValues& values) {
             const int propKey = static_cast<int>(plates.AsInteger("PropKey"));
             if (!ctx.Lookups.PropKeyAllows(propKey, comp.Properties, 0)) {
                 if (row != nullptr)
-                    row->Reason = "PropKey " + std::to_string(propKey) + ": свойство не выбрано";
+                    row->Refuse(PropertyRefusal(propKey));
                 continue;
             }
             Table& elements = ctx.Data.T_FrnItem;
             if (elements.FindKey({Value(element)})) {
                 const int group = static_cast<int>(elements.AsInteger("CommonGrp"));
                 if (group != 0 && !FittingsEngine::StrikePlateGroupApplies(group, comp.FurnSys)) {
-                    if (row != nullptr)
-                        row->Reason =
-                            "CommonGrp " + std::to_string(group) + " не подходит к системе " + comp.FurnSys;
+                    if (row != nullptr) {
+                        TraceRefusal refusal;
+                        refusal.Kind = TraceRefusalKind::StrikePlateGroup;
+                        refusal.Code = group;
+                        refusal.Text = comp.FurnSys;
+                        row->Refuse(refusal);
+                    }
                     continue;
                 }
             }
@@ -174,8 +177,10 @@ void accessoryPass(const EngineContext& ctx, const SashValues& values) {
             const int propKey = static_cast<int>(rows.AsInteger("PropKey"));
             if (ctx.Lookups.PropKeyAllows(propKey, comp.Properties, 0))
                 addAccessory(ctx, comp, rows, item, row);
-            else if (row != nullptr)
-                row->Reason = "PropKey " + std::to_string(propKey) + ": свойство не выбрано";
+            else if (row != nullptr) {
+                row->Article = rows.AsString("AccessoryID");
+                row->Refuse(PropertyRefusal(propKey));
+            }
         }
     }
 }
@@ -220,6 +225,7 @@ void recordParameters(TraceParameters& t, const SashValues& values, const TkvfCo
     t.OpenType = params.OpenType;
     t.ProfWidth = params.ProfWidth;
     t.Thickness = params.Thickness;
+    t.Pair = construction.ConstrType != TConstrType::Single;
 }
 
 const char* const kSlotNames[] = {"Complect", "HandlePart", "Hinge", "Lock", "Cylinder", "Drive", "Latch"};

@@ -70,26 +70,64 @@ TEST_F(ExplainCommand, TheTraceAgreesWithTheRecalculatedOrder) {
     const json& rows = result["Positions"][0]["Sashes"][0]["Complects"][0]["Rows"];
     EXPECT_EQ(json::parse(R"({"Row":2,"Element":"E2","Taken":false,"Reason":"FFH 140 < FFHMin 150",
         "Filter":null,"Candidates":null,"Article":null,"Chosen":false,"Merged":false,"Count":null,
-        "CountFrom":null,"Length":null,"LengthFrom":null,"Parts":[]})"),
+        "CountFrom":null,"Length":null,"LengthFrom":null,"Parts":[],
+        "Text":"не подходит: высота по фальцу 1400 мм меньше допустимой 1500 мм"})"),
               rows[1]);
     const json& additional = result["Positions"][2]["Sashes"][0]["Complects"][1];
     EXPECT_EQ("Additional", additional["Slot"]);
     EXPECT_EQ("C2", additional["ID"]);
 }
 
-TEST_F(ExplainCommand, OnePositionAsText) {
+// The sentences of the "Разбор" page: as the text, and beside the JSON's keys.
+class ExplainPageCommand : public ExplainCommand {};
+
+TEST_F(ExplainPageCommand, OnePositionAsText) {
     const Result r = run({"order", "explain", order, "--catalog", catalog, "--pos", "1", "--text"});
     ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_EQ("Позиция 1\n"
-              "  Створка 1\n"
-              "    FFB 70, FFH 140; система 1205, планки , цвет RAL; фальц 112 (12/20-9), дорн 215 (15), тип "
-              "створки 6, направление 1, открывание 0\n"
-              "    Complect C1 [Комплект C1]\n"
-              "      1. E1 -> A1 x 2\n"
-              "         количество: Number 2\n"
-              "         фильтр: ID='E1' (кандидатов 1)\n"
-              "      2. E2: не взят: FFH 140 < FFHMin 150\n",
-              r.out);
+    EXPECT_EQ(
+        "Позиция 1\n"
+        "  Створка\n"
+        "    Параметры\n"
+        "      Размер по фальцу: 700 × 1400 мм\n"
+        "      Система фурнитуры: 1205\n"
+        "      Система ответных планок: —\n"
+        "      Цвет фурнитуры: RAL\n"
+        "      Фальц: 12/20-9\n"
+        "      Дорн: 15 мм\n"
+        "      Тип штульпа: одиночная створка\n"
+        "      Тип створки: 0\n"
+        "      Направление: левое\n"
+        "      Профиль (ширина × толщина): 0 × 0 мм\n"
+        "    Комплект: Комплект C1\n"
+        "      1. Петля -> Петля x 2: единственный подходящий артикул; количество 2 из правила комплекта\n"
+        "         фильтр: ID='E1' (кандидатов 1)\n"
+        "         количество: Number 2\n"
+        "      2. Ручка: не подходит: высота по фальцу 1400 мм меньше допустимой 1500 мм\n"
+        "         условие: FFH 140 < FFHMin 150\n",
+        r.out);
+}
+
+// Each sash, complect and row gains "Text"; every other key keeps its value.
+TEST_F(ExplainPageCommand, TheJsonAddsTheSentences) {
+    const Result r = run({"order", "explain", order, "--catalog", catalog, "--pos", "1"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const json sash = json::parse(r.out)["Positions"][0]["Sashes"][0];
+    EXPECT_EQ("Створка", sash["Text"]);
+    const json& complect = sash["Complects"][0];
+    EXPECT_EQ("Комплект: Комплект C1", complect["Text"]);
+    const json& taken = complect["Rows"][0];
+    EXPECT_EQ("единственный подходящий артикул; количество 2 из правила комплекта", taken["Text"]);
+    json rest = taken;
+    rest.erase("Text");
+    EXPECT_EQ(json::parse(R"({"Row":1,"Element":"E1","Taken":true,"Reason":null,"Filter":"ID='E1' ",
+        "Candidates":1,"Article":"A1","Chosen":false,"Merged":false,"Count":2,"CountFrom":"Number 2",
+        "Length":0,"LengthFrom":null,"Parts":[]})"),
+              rest);
+    std::set<std::string> keys;
+    for (const auto& [key, value] : sash.items())
+        keys.insert(key);
+    EXPECT_EQ((std::set<std::string>{"Sash", "Parameters", "Complects", "Accessories", "Error", "Text"}),
+              keys);
 }
 
 TEST_F(ExplainCommand, AFailingPositionShowsWhereItStopped) {

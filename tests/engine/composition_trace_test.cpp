@@ -1,6 +1,5 @@
 #include "engine_fixture.h"
 
-#include "base/error.h"
 #include "engine/composition_trace.h"
 #include "model/furn_comp.h"
 
@@ -19,20 +18,6 @@ protected:
         Complect("C1");
         Element("E1");
         Article("E1", "A1");
-    }
-
-    // Runs the pass with a trace and returns the left sash's.
-    SashTrace Traced() {
-        CompositionTrace trace;
-        TkvfFurnComp& comp = Comp();
-        comp.ClearItems();
-        FittingsEngine engine(EngineContext{dm, lookups, prompter, debug, &trace});
-        try {
-            engine.ComputeComposition(comp);
-        } catch (const KvfError&) {
-        }
-        EXPECT_EQ(1u, trace.Sashes.size());
-        return trace.Sashes.empty() ? SashTrace() : trace.Sashes.front();
     }
 };
 

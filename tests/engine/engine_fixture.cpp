@@ -71,6 +71,19 @@ TkvfFurnComp& EngineTest::Comp(const std::string& complect) {
     return *sash->FurnComp;
 }
 
+SashTrace EngineTest::Traced() {
+    CompositionTrace trace;
+    TkvfFurnComp& comp = Comp();
+    comp.ClearItems();
+    FittingsEngine engine(EngineContext{dm, lookups, prompter, debug, &trace});
+    try {
+        engine.ComputeComposition(comp);
+    } catch (const KvfError&) {
+    }
+    EXPECT_EQ(1u, trace.Sashes.size());
+    return trace.Sashes.empty() ? SashTrace() : trace.Sashes.front();
+}
+
 void EngineTest::Compute() {
     TkvfFurnComp& comp = Comp();
     comp.ClearItems();

@@ -7,6 +7,7 @@
 #include "base/scripted_prompter.h"
 #include "catalog/catalog_lookups.h"
 #include "catalog/tdm.h"
+#include "engine/composition_trace.h"
 #include "engine/fittings_engine.h"
 #include "model/construction.h"
 #include "model/order.h"
@@ -35,6 +36,9 @@ protected:
     TkvfFurnComp& Comp(const std::string& complect = "C1");
     // Runs the composition pass on the left sash.
     void Compute();
+    // Runs the pass on the left sash with a trace and returns the sash's trace;
+    // an error the pass raises ends it, as the trace records.
+    SashTrace Traced();
     // The message of the error the pass raises, "" when it succeeds.
     std::string ComputeError();
     // The items as "ID x Count" (plus " s=side", " l=length", " [comment]" when set).

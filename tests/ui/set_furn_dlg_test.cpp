@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <set>
 
 namespace kvf {
@@ -573,7 +574,7 @@ TEST_F(ExplainPageTest, ShowsTheTraceOfTheSashShown) {
     dialog.Pages->setCurrentIndex(3);
 
     // Every article of the right sash's composition is a taken row of its trace.
-    // The articles of the rows taken, parts of composite elements included.
+    // The catalog IDs of the rows' articles, parts of composite elements included.
     auto taken = [](const QTreeWidget* view) {
         std::set<std::string> articles;
         std::vector<const QTreeWidgetItem*> open;
@@ -584,7 +585,7 @@ TEST_F(ExplainPageTest, ShowsTheTraceOfTheSashShown) {
             open.pop_back();
             for (int r = 0; r < item->childCount(); ++r) {
                 open.push_back(item->child(r));
-                const QString article = item->child(r)->text(TTraceView::ArticleColumn);
+                const QString article = item->child(r)->toolTip(TTraceView::ArticleColumn);
                 if (!article.isEmpty())
                     articles.insert(article.toStdString());
             }
@@ -592,15 +593,58 @@ TEST_F(ExplainPageTest, ShowsTheTraceOfTheSashShown) {
         return articles;
     };
     ASSERT_TRUE(position.RightFlugel.FurnComp);
-    EXPECT_EQ(QString("Complect K-ST-S2"), dialog.TraceView->topLevelItem(1)->text(0));
+    EXPECT_EQ(QString::fromUtf8("Правая створка"), dialog.TraceTitleLab->text());
+    EXPECT_EQ(QString::fromUtf8("Комплект: Штульповое окно: пассивная створка справа"),
+              dialog.TraceView->topLevelItem(1)->text(0));
     const std::set<std::string> right = taken(dialog.TraceView);
     for (const auto& item : position.RightFlugel.FurnComp->Items)
         EXPECT_EQ(1u, right.count(item->ID)) << item->ID;
 
     dialog.LeftFlugelRadio->click();
-    EXPECT_EQ(QString("Complect K-DK-S1"), dialog.TraceView->topLevelItem(1)->text(0));
+    EXPECT_EQ(QString::fromUtf8("Левая створка"), dialog.TraceTitleLab->text());
+    EXPECT_EQ(QString::fromUtf8("Комплект: Штульповое окно: активная створка слева"),
+              dialog.TraceView->topLevelItem(1)->text(0));
     for (const auto& item : position.LeftFlugel.FurnComp->Items)
         EXPECT_EQ(1u, taken(dialog.TraceView).count(item->ID)) << item->ID;
+}
+
+// A single sash: the page names its sections and rows in words, the catalog's
+// IDs and the raw filter in the tool tips.
+TEST_F(ExplainPageTest, SectionsAndARowOfASingleSash) {
+    TkvfConstruction& position = NewPosition(0, 800, 1200);
+    TSetFurnDlg dialog(*context, position);
+    EXPECT_EQ(QString::fromUtf8("Створка"), dialog.TraceTitleLab->text());
+    Pick(dialog.ComplectCombo, "K-DK");
+    Pick(dialog.HandleCombo, "H-STD");
+    dialog.Pages->setCurrentIndex(3);
+    const QTreeWidget* view = dialog.TraceView;
+    QStringList sections;
+    for (int t = 0; t < view->topLevelItemCount(); ++t)
+        sections << view->topLevelItem(t)->text(TTraceView::RowColumn);
+    for (const char* name :
+         {"Параметры", "Комплект: Поворотно-откидная створка", "Ответные планки", "Аксессуары"})
+        EXPECT_TRUE(sections.contains(QString::fromUtf8(name))) << sections.join(" | ").toStdString();
+    EXPECT_EQ(
+        1, std::count_if(sections.begin(), sections.end(),
+                         [](const QString& name) { return name.startsWith(QString::fromUtf8("Ручка: ")); }))
+        << sections.join(" | ").toStdString();
+
+    const QTreeWidgetItem* complect = view->topLevelItem(1);
+    const QTreeWidgetItem* gear = nullptr;
+    for (int r = 0; r < complect->childCount(); ++r)
+        if (complect->child(r)->toolTip(TTraceView::RowColumn) == "GETR")
+            gear = complect->child(r);
+    ASSERT_NE(nullptr, gear);
+    EXPECT_TRUE(
+        gear->text(TTraceView::RowColumn).endsWith(QString::fromUtf8(". Основной запор (привод ручки)")));
+    EXPECT_EQ(QString::fromUtf8("4.120.045 Основной запор D15, FFH 1200-1590"),
+              gear->text(TTraceView::ArticleColumn));
+    EXPECT_EQ(QString("NL-GA-15-1600"), gear->toolTip(TTraceView::ArticleColumn));
+    EXPECT_EQ(QString::fromUtf8("единственный подходящий артикул; количество 1 из правила комплекта"),
+              gear->text(TTraceView::NoteColumn));
+    EXPECT_TRUE(gear->toolTip(TTraceView::NoteColumn)
+                    .contains(QString::fromUtf8("\nфильтр: FFHMin <= 120 and FFHMax >= 120 and DornMassMin")))
+        << gear->toolTip(TTraceView::NoteColumn).toStdString();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/composition_trace.h"
 #include "engine/fittings_engine.h"
 #include "engine/order_recalc.h"
+#include "engine/trace_sentences.h"
 #include "model/construction.h"
 #include "model/construction_backup.h"
 #include "model/order.h"
@@ -126,7 +127,17 @@ TSetFurnDlg::TSetFurnDlg(TAppContext& ctx, TkvfConstruction& position, QWidget* 
     auto* page1 = new QWidget(Pages);
     auto* page2 = new QWidget(Pages);
     auto* page3 = new QWidget(Pages);
-    TraceView = new TTraceView(Pages);
+    auto* tracePage = new QWidget(Pages);
+    tracePage->setObjectName("TS_4");
+    TraceTitleLab = new QLabel(tracePage);
+    TraceTitleLab->setObjectName("TraceTitleLab");
+    QFont titleFont = TraceTitleLab->font();
+    titleFont.setBold(true);
+    TraceTitleLab->setFont(titleFont);
+    TraceView = new TTraceView(tracePage);
+    auto* traceLayout = new QVBoxLayout(tracePage);
+    traceLayout->addWidget(TraceTitleLab);
+    traceLayout->addWidget(TraceView, 1);
     page1->setObjectName("TS_1");
     page2->setObjectName("TS_2");
     page3->setObjectName("TS_3");
@@ -136,7 +147,7 @@ TSetFurnDlg::TSetFurnDlg(TAppContext& ctx, TkvfConstruction& position, QWidget* 
     Pages->addTab(page1, u("Основной комплект"));
     Pages->addTab(page2, u("Доп. комплектация"));
     Pages->addTab(page3, u("Спецификация"));
-    Pages->addTab(TraceView, u("Разбор"));
+    Pages->addTab(tracePage, u("Разбор"));
     layout->addWidget(Pages);
 
     auto* bottom = new QHBoxLayout;
@@ -158,6 +169,7 @@ TSetFurnDlg::TSetFurnDlg(TAppContext& ctx, TkvfConstruction& position, QWidget* 
 
     setUpLookups();
     open();
+    showTrace();
     resize(980, 680);
 }
 
@@ -558,7 +570,7 @@ void TSetFurnDlg::switchSash(int sash) {
     clicked->setChecked(true);
     showSashInfo();
     recomputePreview();
-    TraceView->SetTrace(state_->Trace.Find(sash));
+    showTrace();
     emit CurrentSashChanged(sash);
 }
 
@@ -633,7 +645,14 @@ void TSetFurnDlg::explain() {
         kept.Restore();
     else
         kept.Commit();
-    TraceView->SetTrace(state_->Trace.Find(currentSash_));
+    showTrace();
+}
+
+void TSetFurnDlg::showTrace() {
+    TraceTitleLab->setText(
+        qs(TraceSentences::SashTitle(currentSash_, position_.ConstrType != TConstrType::Single)));
+    TraceSentences sentences(lookups_, TraceChooser::Person);
+    TraceView->SetTrace(state_->Trace.Find(currentSash_), sentences);
 }
 
 void TSetFurnDlg::pageChanged(int index) {

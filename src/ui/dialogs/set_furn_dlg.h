@@ -106,7 +106,8 @@ public:
     QPushButton* EditArticleBut;
     QPushButton* DeleteArticleBut;
     QCheckBox* NoRecalcCheck;
-    // Page four: the composition trace of the sash shown.
+    // Page four: the composition trace of the sash shown, under the sash's name.
+    QLabel* TraceTitleLab;
     TTraceView* TraceView;
     // Below the pages.
     QTabWidget* Pages;
@@ -156,6 +157,8 @@ private:
     // trace recorded, and shows the trace of the sash shown. With "Не
     // пересчитывать комплект" on the position is put back afterwards.
     void explain();
+    // Shows the sash's name and the trace of the last computation for it.
+    void showTrace();
     bool knownArticle(const std::string& article);
     void addArticle();
     void editArticle();
