@@ -111,7 +111,7 @@ void sortStep(TkvfOrder& order, TOrderHistory& history, int i) {
 }
 
 void propertiesStep(TkvfOrder& order, TOrderHistory& history, int i) {
-    const TOrderSnapshot before(order);
+    const TOrderSnapshot before(order, TOrderSnapshot::Scope::Head);
     order.Customer = "Заказчик " + std::to_string(i);
     history.RecordChanges(before, StepName(TStepKind::OrderProperties));
 }
@@ -203,8 +203,10 @@ void allKinds(benchmark::internal::Benchmark* benchmark) {
         benchmark->Arg(static_cast<int64_t>(i));
 }
 
-BENCHMARK(BM_UndoHistoryStep)->Apply(allKinds)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoHistoryUndo)->Apply(allKinds)->Unit(benchmark::kMillisecond);
+// A round's setup (copying 200 positions) dwarfs the quick steps it measures,
+// so the rounds are counted, not timed to a minimum.
+BENCHMARK(BM_UndoHistoryStep)->Apply(allKinds)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoHistoryUndo)->Apply(allKinds)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kvf

@@ -239,7 +239,10 @@ size_t BytesHeld(const TOrderChange& change) {
     return heapOf(std::get<TInclusionFlip>(change).Places);
 }
 
-TOrderSnapshot::TOrderSnapshot(TkvfOrder& order) : head_(TOrderHead::Of(order)) {
+TOrderSnapshot::TOrderSnapshot(TkvfOrder& order, Scope scope) : scope_(scope), head_(TOrderHead::Of(order)) {
+    if (scope_ == Scope::Head) {
+        return;
+    }
     positions_.reserve(order.Positions.size());
     for (const auto& position : order.Positions) {
         positions_.push_back(PositionImage(*position));
@@ -248,7 +251,7 @@ TOrderSnapshot::TOrderSnapshot(TkvfOrder& order) : head_(TOrderHead::Of(order)) 
 
 std::optional<TPositionsChange> TOrderSnapshot::ChangeBack(TkvfOrder& order) const {
     TPositionsChange back;
-    const int count = order.Count();
+    const int count = scope_ == Scope::Head ? 0 : order.Count();
     const bool sameCount = count == static_cast<int>(positions_.size());
     for (int place = 0; place < count; ++place) {
         if (!sameCount || PositionImage(order.Position(place)) != positions_[place]) {

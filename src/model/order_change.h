@@ -92,18 +92,22 @@ int FocusOf(const TOrderChange& change, int count);
 // The memory the change holds beside its own object.
 size_t BytesHeld(const TOrderChange& change);
 
-// The order as it stands, for an action that may touch anything (the order's
-// properties, a recalculation); afterwards ChangeBack tells what it changed.
+// The order as it stands, for an action that may touch anything (a
+// recalculation) or anything of the order's own items (its properties);
+// afterwards ChangeBack tells what it changed.
 class TOrderSnapshot {
 public:
-    explicit TOrderSnapshot(TkvfOrder& order);
+    enum class Scope { Head, Whole };
+    explicit TOrderSnapshot(TkvfOrder& order, Scope scope = Scope::Whole);
 
-    // The change that brings `order` back to this snapshot: the positions whose
-    // records differ (every position when their number differs) and the head
-    // when it differs; nothing when the order is as it was.
+    // The change that brings `order` back to this snapshot: the head when it
+    // differs and, for a whole snapshot, the positions whose records differ
+    // (every position when their number differs); nothing when the order is
+    // as it was.
     std::optional<TPositionsChange> ChangeBack(TkvfOrder& order) const;
 
 private:
+    Scope scope_;
     TOrderHead head_;
     std::vector<TPositionImage> positions_;
 };

@@ -157,7 +157,7 @@ const StepCase kSteps[] = {
      "исключение всех позиций"},
     {"the order's properties",
      [](TkvfOrder& order, TOrderHistory& history) {
-         TOrderSnapshot before(order);
+         TOrderSnapshot before(order, TOrderSnapshot::Scope::Head);
          order.Customer = "Сидоров";
          order.NDSTax = 18;
          order.Memo.push_back("третья");

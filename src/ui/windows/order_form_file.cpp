@@ -271,7 +271,8 @@ void TOrderForm::PostOrderPropertiesRequest() {
 
 void TOrderForm::OrderPropertiesRequest() {
     bool pricesChanged = false;
-    const TOrderSnapshot before(*order_);
+    // The dialog changes the order's own items only.
+    const TOrderSnapshot before(*order_, TOrderSnapshot::Scope::Head);
     if (ExecuteOrderPropDlg(ctx_, *order_, pricesChanged, this)) {
         PublishPricingContext();
         history_->RecordChanges(before, StepName(TStepKind::OrderProperties));
