@@ -142,13 +142,10 @@ const std::array<StepKind, 9> kKinds = {{
      }},
 }};
 
-void perStep(benchmark::State& state) {
-    state.counters["per_step"] = benchmark::Counter(kSteps, benchmark::Counter::kIsIterationInvariantRate |
-                                                                benchmark::Counter::kInvert);
-}
-
-// Making and recording 200 steps.
-void BM_UndoHistoryStep(benchmark::State& state) {
+// Runs the rounds of a benchmark, each on a fresh order: the 200 steps, and
+// with `undo` all of them taken back, only that timed. Gives the steps kept
+// by the last round's history; the memory it holds is the bytes_held counter.
+int runRounds(benchmark::State& state, bool undo) {
     const StepKind& kind = kKinds[state.range(0)];
     size_t held = 0;
     int kept = 0;
@@ -156,9 +153,15 @@ void BM_UndoHistoryStep(benchmark::State& state) {
         state.PauseTiming();
         auto order = largeOrder();
         auto history = std::make_unique<TOrderHistory>(*order);
-        state.ResumeTiming();
+        if (!undo)
+            state.ResumeTiming();
         for (int i = 0; i < kSteps; ++i)
             kind.step(*order, *history, i);
+        if (undo) {
+            state.ResumeTiming();
+            while (history->CanUndo())
+                history->Undo();
+        }
         state.PauseTiming();
         held = history->BytesHeld();
         kept = history->UndoCount();
@@ -167,35 +170,23 @@ void BM_UndoHistoryStep(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetLabel(kind.name);
-    perStep(state);
+    state.counters["per_step"] = benchmark::Counter(kSteps, benchmark::Counter::kIsIterationInvariantRate |
+                                                                benchmark::Counter::kInvert);
     state.counters["bytes_held"] = static_cast<double>(held);
-    state.counters["bytes_per_step"] = static_cast<double>(held) / kept;
+    return kept;
+}
+
+// Making and recording 200 steps.
+void BM_UndoHistoryStep(benchmark::State& state) {
+    const int kept = runRounds(state, false);
+    state.counters["bytes_per_step"] = state.counters["bytes_held"] / kept;
     // Fewer than 200 when the memory budget made the history forget the oldest.
     state.counters["steps_kept"] = kept;
 }
 
-// Taking the 200 steps back.
+// Taking the 200 steps back; bytes_held is then the redo side.
 void BM_UndoHistoryUndo(benchmark::State& state) {
-    const StepKind& kind = kKinds[state.range(0)];
-    size_t held = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto order = largeOrder();
-        auto history = std::make_unique<TOrderHistory>(*order);
-        for (int i = 0; i < kSteps; ++i)
-            kind.step(*order, *history, i);
-        state.ResumeTiming();
-        while (history->CanUndo())
-            history->Undo();
-        state.PauseTiming();
-        held = history->BytesHeld();
-        history.reset();
-        order.reset();
-        state.ResumeTiming();
-    }
-    state.SetLabel(kind.name);
-    perStep(state);
-    state.counters["bytes_held"] = static_cast<double>(held);
+    runRounds(state, true);
 }
 
 void allKinds(benchmark::internal::Benchmark* benchmark) {

@@ -167,6 +167,8 @@ private:
     bool runFittingsDialog(TkvfConstruction& position);
     // Puts `edited` in place of the position at `index` as a step of the history.
     void commitPositionEdit(int index, std::unique_ptr<TkvfConstruction> edited, TStepKind kind);
+    // Undo or Redo: `take` when the history `can`, then the window shows the order as it is.
+    void takeStep(bool (TOrderHistory::*can)() const, int (TOrderHistory::*take)());
     // The undo and redo items name the steps they take.
     void updateUndoItems();
 

@@ -22,32 +22,25 @@ void TOrderForm::SetUnsaved() {
 }
 
 void TOrderForm::Undo() {
-    if (!history_->CanUndo()) {
+    takeStep(&TOrderHistory::CanUndo, &TOrderHistory::Undo);
+}
+
+void TOrderForm::Redo() {
+    takeStep(&TOrderHistory::CanRedo, &TOrderHistory::Redo);
+}
+
+void TOrderForm::takeStep(bool (TOrderHistory::*can)() const, int (TOrderHistory::*take)()) {
+    if (!(*history_.*can)()) {
         return;
     }
     try {
-        if (const int focus = history_->Undo(); focus >= 0) {
+        if (const int focus = (*history_.*take)(); focus >= 0) {
             selected_ = focus;
         }
     } catch (const std::exception& e) {
         ctx_.prompter.Error(e.what());
     }
     // The order's properties may have come back with the step.
-    PublishPricingContext();
-    RefreshAll();
-}
-
-void TOrderForm::Redo() {
-    if (!history_->CanRedo()) {
-        return;
-    }
-    try {
-        if (const int focus = history_->Redo(); focus >= 0) {
-            selected_ = focus;
-        }
-    } catch (const std::exception& e) {
-        ctx_.prompter.Error(e.what());
-    }
     PublishPricingContext();
     RefreshAll();
 }
