@@ -7,6 +7,7 @@
 #include "config/setup.h"
 #include "drawing/sketch.h"
 #include "model/order.h"
+#include "model/order_history.h"
 #include "qt/qt_canvas.h"
 #include "qt/qt_text.h"
 #include "ui/dialogs/export_dialogs.h"
@@ -38,6 +39,7 @@ namespace kvf {
 
 TOrderForm::TOrderForm(TMainForm& main, QWidget* parent)
     : QWidget(parent), main_(main), ctx_(main.Context()), order_(std::make_unique<TkvfOrder>()),
+      history_(std::make_unique<TOrderHistory>(*order_)),
       guard_(std::make_unique<TDocumentGuard>(ctx_.prompter, OrderWords)) {
     setObjectName("OrderForm");
     setWindowTitle(caption());
@@ -171,6 +173,14 @@ void TOrderForm::createMenus() {
     editMenu_ = new QMenu(QString::fromUtf8("&Редактировать"), this);
     editMenu_->setObjectName("EditMenu");
     addItem(
+        editMenu_, "UndoItem", QString::fromUtf8("Отменить"), [this] { Undo(); },
+        QKeySequence(Qt::CTRL | Qt::Key_Z));
+    addItem(
+        editMenu_, "RedoItem", QString::fromUtf8("Повторить"), [this] { Redo(); },
+        QKeySequence(Qt::CTRL | Qt::Key_Y))
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    editMenu_->addSeparator();
+    addItem(
         editMenu_, "CopyItem", QString::fromUtf8("&Копировать"), [this] { CopyPositions(); },
         QKeySequence(Qt::CTRL | Qt::Key_C));
     addItem(
@@ -250,10 +260,10 @@ void TOrderForm::PublishPricingContext() {
 void TOrderForm::UpdateMainMenu(TMainForm& main) {
     PublishPricingContext();
     main.Item("PrintBut")->setEnabled(order_->HasIncluded());
-    main.Item("SaveItem")->setEnabled(unsaved_);
-    main.Item("SaveAllItem")->setEnabled(unsaved_);
+    main.Item("SaveItem")->setEnabled(Unsaved());
+    main.Item("SaveAllItem")->setEnabled(Unsaved());
     main.Item("SaveAsItem")->setEnabled(true);
-    main.Item("SaveBut")->setEnabled(unsaved_);
+    main.Item("SaveBut")->setEnabled(Unsaved());
     main.OrderToolBar()->setVisible(true);
     main.OrderLstToolBar()->setVisible(false);
     main.Item("OrderPropBut")->setEnabled(true);
@@ -277,6 +287,7 @@ void TOrderForm::updateMenus() {
     for (const char* name : {"ExportTBMItem", "ExportVorneItem", "ExportXMLItem"}) {
         Item(name)->setEnabled(printable);
     }
+    updateUndoItems();
     if (main_.ActiveChild() == this) {
         UpdateMainMenu(main_);
     }
@@ -341,7 +352,9 @@ void TOrderForm::checkStateChanged() {
             listView_->topLevelItem(i)->checkState(TPositionList::CheckColumn) == Qt::Checked;
         if (checked != order_->Position(i).Included) {
             order_->Position(i).Included = checked;
-            unsaved_ = true;
+            history_->RecordInclusion(
+                {i}, StepName(checked ? TStepKind::IncludePosition : TStepKind::ExcludePosition,
+                              order_->Position(i).No));
             break;
         }
     }
@@ -351,12 +364,15 @@ void TOrderForm::checkStateChanged() {
 
 void TOrderForm::ToggleAllIncluded() {
     const bool include = order_->Count() == 0 || !order_->Position(0).Included;
-    for (const auto& position : order_->Positions) {
-        position->Included = include;
+    std::vector<int> flipped;
+    for (int i = 0; i < order_->Count(); ++i) {
+        if (order_->Position(i).Included != include) {
+            order_->Position(i).Included = include;
+            flipped.push_back(i);
+        }
     }
-    if (order_->Count() > 0) {
-        unsaved_ = true;
-    }
+    history_->RecordInclusion(std::move(flipped),
+                              StepName(include ? TStepKind::IncludeAll : TStepKind::ExcludeAll));
     refreshList();
     updateMenus();
 }
@@ -445,7 +461,7 @@ void TOrderForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TOrderForm::closeEvent(QCloseEvent* event) {
-    if (unsaved_) {
+    if (Unsaved()) {
         switch (ctx_.prompter.YesNoCancel("Сохранить заказ?")) {
         case YesNoCancelAnswer::Yes:
             if (!main_.SaveChild(*this)) {

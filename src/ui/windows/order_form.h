@@ -4,6 +4,9 @@
 // selected position's fittings and sketch, and carries the commands to add,
 // edit, delete, reorder, include or exclude, re-price, copy and paste
 // positions, to save the order into the orders folder and to register it.
+// Every change of the order is a step of its history (order_form_undo.cpp),
+// which the window keeps while it lives; the order counts as changed while
+// the history stands elsewhere than at the last save.
 // The main window routes its frame commands here (TChildWindow).
 
 #include "ui/windows/child_window.h"
@@ -28,8 +31,10 @@ class CatalogLookups;
 class TMainForm;
 class TDocumentGuard;
 class TPositionList;
+class TOrderHistory;
 class TkvfConstruction;
 class TkvfOrder;
+enum class TStepKind;
 struct ShownCurrency;
 struct TAppContext;
 
@@ -55,10 +60,11 @@ public:
     bool OpenRecovered(const std::string& copy, const std::string& realFile);
 
     TkvfOrder& Order() { return *order_; }
-    bool Unsaved() const { return unsaved_; }
+    bool Unsaved() const;
     // Opened while another program holds the file: saved only as a copy.
     bool ReadOnly() const;
-    void SetUnsaved() { unsaved_ = true; }
+    // The order was changed aside from the history: it counts as changed until saved.
+    void SetUnsaved();
     TPositionList* ListView() const { return listView_; }
     QStatusBar* StatusBar() const { return statusBar_; }
     // The order's money under the list: without VAT, the VAT and with VAT.
@@ -93,6 +99,9 @@ public:
     void DeleteCommand() override { DeletePosition(); }
 
     // Commands.
+    // Take the last step of the history back, or again.
+    void Undo();
+    void Redo();
     void PostOrderPropertiesRequest();
     void PostRecalcRequest();
     void RecalcRequest();
@@ -160,14 +169,20 @@ private:
     void exportOrder(ExportFormat format, const char* question);
     std::unique_ptr<CatalogLookups> lookups() const;
     bool runFittingsDialog(TkvfConstruction& position);
+    // Puts `edited` in place of the position at `index` as a step of the history.
+    void commitPositionEdit(int index, std::unique_ptr<TkvfConstruction> edited, TStepKind kind);
+    // Undo or Redo: `take` when the history `can`, then the window shows the order as it is.
+    void takeStep(bool (TOrderHistory::*can)() const, int (TOrderHistory::*take)());
+    // The undo and redo items name the steps they take.
+    void updateUndoItems();
 
     TMainForm& main_;
     TAppContext& ctx_;
     std::unique_ptr<TkvfOrder> order_;
+    std::unique_ptr<TOrderHistory> history_;
     std::unique_ptr<TDocumentGuard> guard_;
     std::string fileName_ = NewOrderFileName;
     bool isNew_ = true;
-    bool unsaved_ = false;
     std::string savedNo_;
     std::string savedCustomer_;
     std::string savedObject_;

@@ -14,6 +14,7 @@
 #include "config/paths.h"
 #include "config/setup.h"
 #include "model/order.h"
+#include "model/order_history.h"
 #include "registry/order_registration.h"
 #include "registry/order_registry.h"
 #include "ui/dialogs/order_file_dialog.h"
@@ -67,12 +68,15 @@ bool TOrderForm::LoadFromFile(const std::string& fileName) {
         return false;
     }
     order_ = std::move(order);
+    history_ = std::make_unique<TOrderHistory>(*order_);
+    if (converted) {
+        history_->ForgetSaved();
+    }
     fileName_ = fileName;
     isNew_ = false;
     savedNo_ = order_->OrderNo;
     savedCustomer_ = order_->Customer;
     savedObject_ = order_->ObjectName;
-    unsaved_ = converted;
     selected_ = -1;
     PublishPricingContext();
     RefreshAll();
@@ -217,7 +221,7 @@ void TOrderForm::registryFollowsRename(const std::string& from) {
 
 void TOrderForm::afterSave() {
     setWindowTitle(caption());
-    unsaved_ = false;
+    history_->MarkSaved();
     RefreshAll();
     if (ctx_.Setup.AutoReg) {
         Register(false);
@@ -238,7 +242,7 @@ void TOrderForm::Register(bool ask) {
         return;
     }
     // The registry lists saved files: changes, or a file gone meanwhile, are saved first.
-    const bool saved = !isNew_ && !unsaved_ && fs::is_regular_file(fileName_);
+    const bool saved = !isNew_ && !Unsaved() && fs::is_regular_file(fileName_);
     if (ask && !saved && !order_->OrderNo.empty()) {
         if (!ctx_.prompter.Confirm("Заказ не сохранен. Сохранить его перед регистрацией?") ||
             !main_.SaveChild(*this)) {
@@ -267,9 +271,11 @@ void TOrderForm::PostOrderPropertiesRequest() {
 
 void TOrderForm::OrderPropertiesRequest() {
     bool pricesChanged = false;
+    // The dialog changes the order's own items only.
+    const TOrderSnapshot before(*order_, TOrderSnapshot::Scope::Head);
     if (ExecuteOrderPropDlg(ctx_, *order_, pricesChanged, this)) {
         PublishPricingContext();
-        unsaved_ = true;
+        history_->RecordChanges(before, StepName(TStepKind::OrderProperties));
         if (order_->Count() > 0 && pricesChanged) {
             ctx_.prompter.Warning(
                 "Были изменены настройки, влияющие на цену изделий.\r\nДля корректной работы "

@@ -10,6 +10,7 @@
 #include "engine/engine_context.h"
 #include "engine/order_recalc.h"
 #include "model/order.h"
+#include "model/order_history.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/set_furn_dlg.h"
 #include "ui/dialogs/simple_pos_prop_dlg.h"
@@ -33,9 +34,9 @@ void TOrderForm::NewPosition() {
     const bool accepted = positionDialog_ ? positionDialog_(*position, this)
                                           : ExecuteSimplePosPropDlg(ctx_, *order_, *position, this);
     if (accepted && runFittingsDialog(*position)) {
-        order_->AppendPosition(std::move(position));
+        const TkvfConstruction& added = order_->AppendPosition(std::move(position));
         selected_ = order_->Count() - 1;
-        unsaved_ = true;
+        history_->RecordInserted(selected_, 1, StepName(TStepKind::NewPosition, added.No));
         refreshList();
     }
     updateMenus();
@@ -57,9 +58,7 @@ void TOrderForm::EditPosition() {
         return;
     }
     if (runFittingsDialog(*copy)) {
-        order_->Positions[static_cast<size_t>(selected_)] = std::move(copy);
-        unsaved_ = true;
-        refreshList();
+        commitPositionEdit(selected_, std::move(copy), TStepKind::EditPosition);
     }
     updateMenus();
 }
@@ -68,9 +67,11 @@ void TOrderForm::DeletePosition() {
     if (selected_ < 0 || selected_ >= order_->Count() || !ctx_.prompter.Confirm("Удалить позицию?")) {
         return;
     }
+    std::vector<TPlacedImage> removed = PlacedImages(*order_, {selected_});
+    const std::string name = StepName(TStepKind::DeletePosition, order_->Position(selected_).No);
     order_->DeletePosition(selected_);
     selected_ = -1;
-    unsaved_ = true;
+    history_->RecordRemoved(std::move(removed), name);
     refreshList();
     updateMenus();
 }
@@ -79,9 +80,10 @@ void TOrderForm::ClearOrder() {
     if (!ctx_.prompter.Confirm("Удалить все позиции?")) {
         return;
     }
+    std::vector<TPlacedImage> removed = PlacedImages(*order_);
     order_->ClearPositions();
     selected_ = -1;
-    unsaved_ = true;
+    history_->RecordRemoved(std::move(removed), StepName(TStepKind::ClearOrder));
     refreshList();
     updateMenus();
 }
@@ -112,27 +114,23 @@ bool TOrderForm::Recalculate() {
     RecalcOptions options;
     options.PricesOnly = true;
     options.IncludedOnly = true;
-    int started = 0;
+    const TOrderSnapshot before(*order_);
     options.Progress = [&](int index) {
         if (progress.wasCanceled()) {
             return false;
         }
         progress.setValue(index);
-        ++started;
         return true;
     };
     bool ok = true;
     try {
         RecalcOrder(EngineContext{*ctx_.Dm, *catalog, ctx_.prompter, ctx_.Setup.Debug}, *order_, options);
     } catch (const std::exception& e) {
-        --started; // the failed position was put back
         progress.hide();
         ctx_.prompter.Error(e.what());
         ok = false;
     }
-    if (started > 0) {
-        unsaved_ = true;
-    }
+    history_->RecordChanges(before, StepName(TStepKind::Recalculation));
     progress.setValue(order_->Count());
     refreshList();
     updateMenus();
@@ -140,16 +138,18 @@ bool TOrderForm::Recalculate() {
 }
 
 void TOrderForm::SortByNo() {
+    const auto before = PositionOrder(*order_);
     order_->SortByNo();
-    unsaved_ = true;
+    history_->RecordReorder(before, StepName(TStepKind::SortByNo));
     refreshList();
     ShowSortIndicator(listView_->header(), TPositionList::NoColumn);
     updateMenus();
 }
 
 void TOrderForm::SortByName() {
+    const auto before = PositionOrder(*order_);
     order_->SortByName();
-    unsaved_ = true;
+    history_->RecordReorder(before, StepName(TStepKind::SortByName));
     refreshList();
     ShowSortIndicator(listView_->header(), TPositionList::NameColumn);
     updateMenus();
@@ -160,12 +160,13 @@ void TOrderForm::MovePosition(int from, int to) {
     if (from < 0 || from >= order_->Count() || to < 0 || from == to) {
         return;
     }
+    const auto before = PositionOrder(*order_);
     auto moved = std::move(positions[static_cast<size_t>(from)]);
     positions.erase(positions.begin() + from);
     to = std::min(to, static_cast<int>(positions.size()));
     positions.insert(positions.begin() + to, std::move(moved));
     selected_ = to;
-    unsaved_ = true;
+    history_->RecordReorder(before, StepName(TStepKind::MovePosition, order_->Position(to).No));
     refreshList();
     updateMenus();
 }
@@ -200,12 +201,11 @@ void TOrderForm::MergeOrder(const TkvfOrder& source) {
         copy->CopyFrom(*position);
         copies.push_back(std::move(copy));
     }
+    const int first = order_->Count();
     for (auto& copy : copies) {
         order_->AppendPosition(std::move(copy));
     }
-    if (!copies.empty()) {
-        unsaved_ = true;
-    }
+    history_->RecordInserted(first, static_cast<int>(copies.size()), StepName(TStepKind::MergeFromFile));
     refreshList();
     updateMenus();
     if (order_->Count() > 0) {
@@ -233,12 +233,16 @@ bool TOrderForm::PastePositions() {
         return false;
     }
     // Labels stay unique: each pasted position is labelled as a new one would be.
+    const int first = order_->Count();
     for (auto& position : positions) {
         position->No = order_->NextFreeNo();
         order_->AppendPosition(std::move(position));
     }
     selected_ = order_->Count() - 1;
-    unsaved_ = true;
+    const int count = order_->Count() - first;
+    history_->RecordInserted(first, count,
+                             count == 1 ? StepName(TStepKind::PastePosition, order_->Position(first).No)
+                                        : StepName(TStepKind::PastePositions));
     refreshList();
     updateMenus();
     return true;

@@ -14,7 +14,7 @@ bool TOrderForm::OpenRecovered(const std::string& copy, const std::string& realF
     }
     fileName_ = realFile.empty() ? NewOrderFileName : realFile;
     isNew_ = realFile.empty();
-    unsaved_ = true;
+    SetUnsaved();
     // A save compares the number with the file's own (the rename question, the registry's row).
     TkvfOrder saved;
     SilentPrompter quiet;
