@@ -160,6 +160,7 @@ TEST_F(EditSizeTest, NewSizesKeepTheFittingsChoiceOfEachSash) {
         const TkvfConstruction& before = form->Order().Position(0);
         TkvfConstruction old(&form->Order());
         old.CopyFrom(before);
+        const std::string orderBefore = image(form->Order());
         const std::vector<std::string> leftParts = parts(before.LeftFlugel);
         const std::vector<std::string> rightParts = parts(before.RightFlugel);
         prompter.records.clear();
@@ -185,6 +186,15 @@ TEST_F(EditSizeTest, NewSizesKeepTheFittingsChoiceOfEachSash) {
         EXPECT_EQ(QString(c.shown),
                   row->text(TPositionList::NoColumn + 1) + " " + row->text(TPositionList::NoColumn + 2));
         EXPECT_TRUE(form->Unsaved());
+
+        // One step of the undo history, taken back and done again whole.
+        const std::string orderAfter = image(form->Order());
+        EXPECT_EQ(QString::fromUtf8("Отменить: изменение размеров позиции 001"),
+                  form->Item("UndoItem")->text());
+        form->Item("UndoItem")->trigger();
+        EXPECT_EQ(orderBefore, image(form->Order()));
+        form->Item("RedoItem")->trigger();
+        EXPECT_EQ(orderAfter, image(form->Order()));
         form->parentWidget()->close();
         QCoreApplication::processEvents();
     }

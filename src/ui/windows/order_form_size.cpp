@@ -13,6 +13,7 @@
 #include "engine/engine_context.h"
 #include "engine/position_resize.h"
 #include "model/order.h"
+#include "model/order_history.h"
 #include "ui/dialogs/simple_pos_prop_dlg.h"
 #include "ui/windows/app_context.h"
 
@@ -93,11 +94,7 @@ void TOrderForm::ChangePositionSize() {
         ctx_.prompter.Error(e.what());
         return;
     }
-    // The old position, whole, until the end of the step.
-    const std::unique_ptr<TkvfConstruction> previous =
-        std::exchange(order_->Positions[static_cast<size_t>(selected_)], std::move(changed));
-    unsaved_ = true;
-    refreshList();
+    commitPositionEdit(selected_, std::move(changed), TStepKind::EditSize);
     updateMenus();
 }
 
