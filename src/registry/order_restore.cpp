@@ -98,10 +98,11 @@ std::vector<RestoredOrder> RestoreOrderFiles(Database& db, const std::vector<std
     fs::create_directories(ordersFolder, ec);
     for (const std::string& file : files) {
         RestoredOrder& done = result.emplace_back(RestoredOrder{file, {}});
-        TkvfOrder order;
-        bool converted = false;
-        if (!order.LoadFromFile(file, converted, prompter))
+        // Read quietly: the registration asks its questions (an older version's conversion) itself.
+        if (const std::string error = readMovedOrder(file).Error; !error.empty()) {
+            prompter.Error(error);
             continue;
+        }
         const std::string restored =
             MoveToFreeName(file, restoredPathStem(file, ordersFolder), ".kfo370", prompter);
         if (restored.empty())

@@ -46,7 +46,7 @@ struct RestoredOrder {
 };
 
 // Restores the files in the given order: each is read (an unreadable one
-// stays, its load error shown), moved into `ordersFolder` (made when missing)
+// stays, the reason shown as the list gives it), moved into `ordersFolder` (made when missing)
 // under RestoredFileName and registered. A file the registration refuses or
 // fails on is moved back to its own name, or, when another file took that
 // meanwhile, to a free name in its folder. The user ending the registration

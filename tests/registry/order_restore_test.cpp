@@ -127,8 +127,8 @@ TEST_F(RestoreOrder, AnUnreadableFileStaysWhereItIs) {
     EXPECT_EQ("not an order", ReadFileBytes(broken));
     EXPECT_TRUE(fs::is_empty(Orders()));
     EXPECT_TRUE(Rows().empty());
-    EXPECT_EQ("Ошибка загрузки заказа!\r\n(Неверная версия файла: \"\")",
-              prompter_.Texts(MessageKind::Error).back());
+    EXPECT_EQ(std::vector<std::string>{"Ошибка загрузки заказа!\r\n(Неверная версия файла: \"\")"},
+              prompter_.Texts(MessageKind::Error));
 }
 
 TEST_F(RestoreOrder, AFailedRegistrationPutsTheFileBackAndEndsTheRestoreWhenTheUserSaysSo) {

@@ -27,19 +27,6 @@ using Record = ScriptedPrompter::Record;
 
 class RestoreOrderWindow : public RegistryWindows {
 protected:
-    TOrderListForm& open() {
-        main->OpenRegistryRequest();
-        auto* form = dynamic_cast<TOrderListForm*>(main->ActiveChild());
-        EXPECT_NE(nullptr, form);
-        return *form;
-    }
-
-    // Registers the files of the orders folder through the window's file dialog.
-    void registerFiles(TOrderListForm& form, const std::vector<std::string>& names) {
-        ChooseFiles(names);
-        form.Item("RegistrateOrderItem")->trigger();
-    }
-
     // Deletes (into the recycled folder) or archives the registry's current row, confirmed.
     void removeCurrent(bool archive) {
         prompter.confirmAnswers = {true};
@@ -92,7 +79,7 @@ protected:
 TEST_F(RestoreOrderWindow, TheRecycledPageListsTheFilesAndRestoreBringsOneBack) {
     order("a.kfo370", "A-1", "Петров");
     order("b.kfo370", "B-1", "Сидоров");
-    TOrderListForm& form = open();
+    TOrderListForm& form = openRegistry();
     registerFiles(form, {"a.kfo370", "b.kfo370"});
     removeCurrent(false);
     ASSERT_EQ((std::vector<QString>{"B-1"}), numbers(form));
@@ -109,12 +96,16 @@ TEST_F(RestoreOrderWindow, TheRecycledPageListsTheFilesAndRestoreBringsOneBack) 
     ASSERT_EQ(2u, rows.size());
     EXPECT_EQ("A-1 | date | Петров | a.kfo", rows[0]);
     EXPECT_EQ(0u, rows[1].find(" |  | Ошибка загрузки заказа! (")) << rows[1];
-    EXPECT_FALSE(form.Item("RestoreOrderItem")->isEnabled()) << "no row chosen";
+    EXPECT_EQ(1u, page.Chosen().size()) << "the first row is chosen";
+    EXPECT_TRUE(form.Item("RestoreOrderItem")->isEnabled());
     EXPECT_FALSE(main->Item("DeleteRegOrderBut")->isEnabled()) << "the registry's row is not shown";
     EXPECT_FALSE(main->Item("MoveToArchiveBut")->isEnabled());
+    showPage(form, "Архив");
+    EXPECT_EQ(0, form.ArchivePage()->Model()->rowCount());
+    EXPECT_FALSE(form.Item("RestoreOrderItem")->isEnabled()) << "nothing to restore";
 
+    showPage(form, "Корзина");
     clickRow(page, 0);
-    EXPECT_TRUE(form.Item("RestoreOrderItem")->isEnabled());
     restore(page);
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(0, form.Pages()->currentIndex());
@@ -130,11 +121,14 @@ TEST_F(RestoreOrderWindow, TheRecycledPageListsTheFilesAndRestoreBringsOneBack) 
 
     showPage(form, "Корзина");
     EXPECT_EQ(1u, listed(page).size());
+    EXPECT_EQ(0u, listed(page)[0].find(" |  | Ошибка")) << "the row in the restored one's place is chosen";
+    ASSERT_EQ(1u, page.Chosen().size());
+    EXPECT_EQ(paths.RecycledDir + "/broken.kfo", page.Chosen()[0].File);
 }
 
 TEST_F(RestoreOrderWindow, ANumberRegisteredMeanwhileKeepsTheFileInTheArchive) {
     order("a.kfo370", "A-1");
-    TOrderListForm& form = open();
+    TOrderListForm& form = openRegistry();
     registerFiles(form, {"a.kfo370"});
     removeCurrent(true);
     order("other.kfo370", "a-1");
@@ -158,7 +152,7 @@ TEST_F(RestoreOrderWindow, ANumberRegisteredMeanwhileKeepsTheFileInTheArchive) {
 TEST_F(RestoreOrderWindow, SeveralChosenAreRestoredAndADoubleClickOpensOne) {
     for (const char* no : {"A-1", "B-1", "C-1"})
         WriteTestOrder(paths.RecycledDir + "/" + std::string(no) + ".kfo", no);
-    TOrderListForm& form = open();
+    TOrderListForm& form = openRegistry();
     showPage(form, "Корзина");
     TMovedOrdersPage& page = *form.RecycledPage();
     ASSERT_EQ(3, page.Model()->rowCount());

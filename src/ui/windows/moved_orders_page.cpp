@@ -49,16 +49,22 @@ void TMovedOrdersPage::Reload() {
     for (const MovedOrder& order : Chosen())
         chosen.push_back(order.File);
     const QModelIndex current = grid_->currentIndex();
-    const std::string currentFile = current.isValid() ? model_->At(current.row()).File : std::string();
+    const int position = current.isValid() ? current.row() : 0;
+    const std::string currentFile = current.isValid() ? model_->At(position).File : std::string();
     {
         const QSignalBlocker block(grid_->selectionModel());
         model_->Reload(folder_);
+        QItemSelectionModel& selection = *grid_->selectionModel();
         for (const std::string& file : chosen)
             if (const int row = model_->RowOf(file); row >= 0)
-                grid_->selectionModel()->select(model_->index(row, 0),
-                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                selection.select(model_->index(row, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
         if (const int row = model_->RowOf(currentFile); row >= 0)
-            grid_->selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
+            selection.setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
+        // Nothing chosen is left: the row now in the current one's place is, as in the registry's list.
+        if (!selection.hasSelection() && model_->rowCount() > 0)
+            selection.setCurrentIndex(model_->index(std::min(position, model_->rowCount() - 1), 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     emit ChosenChanged();
 }

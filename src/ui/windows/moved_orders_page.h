@@ -2,7 +2,8 @@
 // TMovedOrdersPage: a page of the registry window listing the order files of
 // the archive or the recycled folder, with a tool bar for the window's
 // "Восстановить". Rows are chosen as in any list (click, Ctrl, Shift); a
-// re-read keeps the files chosen that are still there.
+// re-read keeps the files chosen that are still there, and when none is, the
+// row in the current one's place is chosen.
 
 #include <QWidget>
 
