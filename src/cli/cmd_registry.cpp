@@ -15,6 +15,14 @@
 //   kvf registry delete NO... [--yes] [--config NAME]
 //   kvf registry archive NO... [--yes] [--config NAME]
 //   kvf registry clear --yes [--config NAME]
+//   kvf registry moved archive|recycled [--config NAME]
+//       one JSON object a line per order file of the archive or recycled
+//       folder, in the order of the names: "File", "No", "RegDate",
+//       "Customer"; a file that cannot be read: "File" and "Error"
+//   kvf registry restore FILE... [--yes] [--config NAME]
+//       moves each file back into the orders folder under a free name and
+//       registers it; one JSON object a line per file restored ("File",
+//       "Restored"); exit status 1 when any was not
 // Messages go to stderr; without --yes a question is answered Cancel and
 // nothing is changed (exit status 1).
 
@@ -24,6 +32,7 @@
 #include "cli/commands.h"
 #include "cli/settings_run.h"
 #include "registry/order_registry.h"
+#include "registry/order_restore.h"
 
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -187,6 +196,48 @@ int RunRegistryClear(const std::vector<std::string>& words, std::ostream&, std::
     if (!r.run.prompter.Confirm("Очистить реестр заказов не удаляя файлы заказов?"))
         return 1;
     return ClearRegistry(r.db, r.run.prompter) ? 0 : 1;
+}
+
+int RunRegistryMoved(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    const Args args(words, {});
+    const std::string which = args.At(0, "archive|recycled");
+    if (which != "archive" && which != "recycled")
+        throw UsageError{"kvf registry moved takes archive or recycled"};
+    if (args.Positional().size() > 1)
+        throw UsageError{"kvf registry moved takes one folder"};
+    RegistryRun r(err, false);
+    if (!r.Start(args))
+        return 1;
+    for (const MovedOrder& moved :
+         ListMovedOrders(which == "archive" ? r.run.paths.ArchiveDir : r.run.paths.RecycledDir)) {
+        if (!moved.Error.empty())
+            printJson(out, {{"File", moved.File}, {"Error", moved.Error}});
+        else
+            printJson(out, {{"File", moved.File},
+                            {"No", moved.No},
+                            {"RegDate", moved.RegDate},
+                            {"Customer", moved.Customer}});
+    }
+    return 0;
+}
+
+int RunRegistryRestore(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    const Args args(words, {"yes"});
+    if (args.Positional().empty())
+        throw UsageError{"no order file given"};
+    RegistryRun r(err, args.Switch("yes"));
+    if (!r.Start(args))
+        return 1;
+    const std::vector<RestoredOrder> done =
+        RestoreOrderFiles(r.db, args.Positional(), r.run.paths.OrdersDir, r.run.prompter);
+    bool all = done.size() == args.Positional().size();
+    for (const RestoredOrder& order : done) {
+        if (order.Restored.empty())
+            all = false;
+        else
+            printJson(out, {{"File", order.File}, {"Restored", order.Restored}});
+    }
+    return all ? 0 : 1;
 }
 
 } // namespace kvf::cli

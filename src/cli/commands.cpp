@@ -55,8 +55,8 @@ const std::vector<Command>& Commands() {
         {"demo", "kvf demo sweep [--catalog DIR] | install [--source DIR] [--target DIR]", RunDemo},
         {"registry",
          "kvf registry list [--check [--yes]] | add FILE... | refresh NO | delete NO... [--yes] | archive "
-         "NO... [--yes] | "
-         "clear --yes | compare --against NEW_DIR [--text] [--fail-on-change] (each [--config NAME])",
+         "NO... [--yes] | clear --yes | moved archive|recycled | restore FILE... [--yes] | compare --against "
+         "NEW_DIR [--text] [--fail-on-change] (each [--config NAME])",
          RunRegistry},
         {"words", "kvf words AMOUNT --currency ID [--catalog DIR] [--config NAME]", RunWords},
         {"print",
@@ -78,9 +78,9 @@ const std::vector<Command>& Commands() {
 
 int RunRegistry(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     static const std::vector<SubCommand> table = {
-        {"list", RunRegistryList},       {"add", RunRegistryAdd},         {"refresh", RunRegistryRefresh},
-        {"delete", RunRegistryDelete},   {"archive", RunRegistryArchive}, {"clear", RunRegistryClear},
-        {"compare", RunRegistryCompare},
+        {"list", RunRegistryList},     {"add", RunRegistryAdd},         {"refresh", RunRegistryRefresh},
+        {"delete", RunRegistryDelete}, {"archive", RunRegistryArchive}, {"clear", RunRegistryClear},
+        {"moved", RunRegistryMoved},   {"restore", RunRegistryRestore}, {"compare", RunRegistryCompare},
     };
     return RunSubCommand(table, words, out, err);
 }

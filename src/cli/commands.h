@@ -68,6 +68,8 @@ int RunRegistryRefresh(const std::vector<std::string>& words, std::ostream& out,
 int RunRegistryDelete(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int RunRegistryArchive(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int RunRegistryClear(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int RunRegistryMoved(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int RunRegistryRestore(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 // The `selection add|refresh|matlist` sub-commands (cmd_selection_orders.cpp).
 int RunSelectionAdd(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int RunSelectionRefresh(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);

@@ -1,6 +1,5 @@
 #include "registry/order_registry.h"
 
-#include "base/atomic_file.h"
 #include "base/error.h"
 #include "base/hidden_folder.h"
 #include "base/names.h"
@@ -12,10 +11,10 @@
 #include "catalog/schema.h"
 #include "catalog/table.h"
 #include "model/order.h"
+#include "registry/free_file_name.h"
 #include "registry/removal_claims.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -512,37 +511,14 @@ int RemoveRegistryRows(Database& db, const std::vector<std::string>& numbers, Re
 }
 
 std::string MovedFileName(const std::string& file, const std::string& folder) {
-    const std::string candidate = JoinPath(folder, cleanBaseName(file));
-    std::error_code ec;
-    if (!fs::exists(candidate + ".kfo", ec))
-        return candidate + ".kfo";
-    for (int i = 1; i <= 10000; ++i) {
-        const std::string target = candidate + "~" + std::to_string(i) + ".kfo";
-        if (!fs::exists(target, ec))
-            return target;
-    }
-    return {};
+    return FreeFileName(JoinPath(folder, cleanBaseName(file)), ".kfo");
 }
 
 bool MoveOrderFileToFolder(const std::string& file, const std::string& folder, Prompter& prompter) {
     if (folder.empty())
         return true;
     CreateHiddenFolder(folder);
-    std::string target = MovedFileName(file, folder);
-    std::string tried = JoinPath(folder, cleanBaseName(file)) + "~10000.kfo";
-    int error = EEXIST;
-    // Another program may claim the same free name first; the next free one is taken then.
-    for (int attempt = 0; attempt < 100 && !target.empty(); ++attempt) {
-        tried = target;
-        error = MoveWithoutReplacing(file, target);
-        if (error != EEXIST)
-            break;
-        target = MovedFileName(file, folder);
-    }
-    if (error == 0)
-        return true;
-    prompter.Error("Ошибка " + std::to_string(error) + " переноса файла\r\n" + file + "\r\nв " + tried + "!");
-    return false;
+    return !MoveToFreeName(file, JoinPath(folder, cleanBaseName(file)), ".kfo", prompter).empty();
 }
 
 bool SetRegistryDetails(Database& db, const std::string& ordersFolder, const std::string& no,

@@ -180,13 +180,6 @@ TEST_F(RegistryMatchesFilesOrderWindow, TheSaveDialogsAlwaysWriteTheirExtension)
 
 class RegistryMatchesFilesRegistryWindow : public test::RegistryWindows {
 protected:
-    TOrderListForm& open() {
-        main->OpenRegistryRequest();
-        auto* form = dynamic_cast<TOrderListForm*>(main->ActiveChild());
-        EXPECT_NE(nullptr, form);
-        return *form;
-    }
-
     void rows(const std::string& values) {
         dm.DB_Registry.Exec("INSERT INTO OrderLst (No, Customer, OrderFile) VALUES " + values);
     }
@@ -210,7 +203,7 @@ TEST_F(RegistryMatchesFilesRegistryWindow, ArchivingOneOfTwoRowsOfAFileTakesBoth
     const std::string file = order("a.kfo370", "A-1");
     rows("('A-1', 'a', '%A.KFO370'), ('A-2', 'a', '%A.KFO370'), ('B-1', 'b', '%B.KFO370')");
     order("b.kfo370", "B-1");
-    TOrderListForm& form = open();
+    TOrderListForm& form = openRegistry();
     selectRow(form, "A-1");
     prompter.confirmAnswers = {true};
     form.Item("MoveToArchiveItem")->trigger();
@@ -223,7 +216,7 @@ TEST_F(RegistryMatchesFilesRegistryWindow, ArchivingOneOfTwoRowsOfAFileTakesBoth
 TEST_F(RegistryMatchesFilesRegistryWindow, RegisteringAFileARowNamesUpdatesThatRow) {
     const std::string file = order("a.kfo370", "A-2", "Новый");
     rows("('A-1', 'a', '%A.KFO370')");
-    TOrderListForm& form = open();
+    TOrderListForm& form = openRegistry();
     test::ChooseFiles({"a.kfo370"});
     form.Item("RegistrateOrderItem")->trigger();
     EXPECT_EQ(std::vector<std::string>{"A-2"}, gridRows(form));
@@ -235,7 +228,7 @@ TEST_F(RegistryMatchesFilesRegistryWindow, TheCheckOffersToRefreshOrRemoveRows) 
     order("good.kfo370", "G-1");
     order("other.kfo370", "O-2");
     rows("('G-1', 'g', '%GOOD.KFO370'), ('M-1', 'm', '%MISSING.KFO370'), ('O-1', 'o', '%OTHER.KFO370')");
-    TOrderListForm& form = open();
+    TOrderListForm& form = openRegistry();
     QAction* check = form.Item("CheckRegistryItem");
     ASSERT_NE(nullptr, check);
     EXPECT_EQ(QString::fromUtf8("Проверить реестр"), check->text());

@@ -24,18 +24,6 @@ using Record = ScriptedPrompter::Record;
 
 class RegistryWindow : public RegistryWindows {
 protected:
-    TOrderListForm& open() {
-        main->OpenRegistryRequest();
-        auto* form = dynamic_cast<TOrderListForm*>(main->ActiveChild());
-        EXPECT_NE(nullptr, form);
-        return *form;
-    }
-
-    void registerFiles(TOrderListForm& form, const std::vector<std::string>& names) {
-        test::ChooseFiles(names);
-        form.Item("RegistrateOrderItem")->trigger();
-    }
-
     static std::vector<QString> column(const TOrderListForm& form, int column) {
         std::vector<QString> values;
         for (int row = 0; row < form.Model()->rowCount(); ++row)
@@ -63,7 +51,7 @@ TEST_F(RegistryWindow, RegistersOpensAndRefreshes) {
     order("b.kfo370", "B-2", "Сидоров");
     order("c.kfo370", "C-3", "Антонов");
     order("d.kfo370", "аб-1", "Двойник");
-    TOrderListForm& form = open();
+    TOrderListForm& form = openRegistry();
     EXPECT_EQ(QString::fromUtf8("Заказов: 0"), main->StatusPanel(0));
     EXPECT_FALSE(form.Item("OpenRegOrderItem")->isEnabled());
     EXPECT_FALSE(main->Item("OpenRegOrderBut")->isEnabled());
@@ -121,7 +109,7 @@ TEST_F(RegistryWindow, DeletesMarkedRowsIntoTheRecycledFolder) {
     order("q.kfo370", "Q-1");
     order("r.kfo370", "R-1");
     WriteTestOrder(paths.RecycledDir + "/Заказ 5_2.kfo", "старый");
-    TOrderListForm& form = open();
+    TOrderListForm& form = openRegistry();
     registerFiles(form, {"Заказ 5.2.kfo370", "p.kfo370", "q.kfo370", "r.kfo370"});
     ASSERT_EQ((std::vector<QString>{"5.2", "P-1", "Q-1", "R-1"}), column(form, TOrderListModel::NoColumn));
 
@@ -164,7 +152,7 @@ TEST_F(RegistryWindow, DeletesMarkedRowsIntoTheRecycledFolder) {
 TEST_F(RegistryWindow, ClearKeepsTheFiles) {
     order("a.kfo370", "A-1");
     order("b.kfo370", "B-1");
-    TOrderListForm& form = open();
+    TOrderListForm& form = openRegistry();
     registerFiles(form, {"a.kfo370", "b.kfo370"});
     prompter.confirmAnswers = {false};
     form.Item("ClearOrderListItem")->trigger();
@@ -180,7 +168,7 @@ TEST_F(RegistryWindow, FindsByTheCurrentColumnAndSortsByTitles) {
     order("a.kfo370", "3", "Петров");
     order("b.kfo370", "1", "Антонов");
     order("c.kfo370", "2", "Бобров");
-    TOrderListForm& form = open();
+    TOrderListForm& form = openRegistry();
     registerFiles(form, {"a.kfo370", "b.kfo370", "c.kfo370"});
     messages();
 
@@ -226,7 +214,7 @@ TEST_F(RegistryWindow, MarksRangesAndKeepsTheDetailsEdits) {
     order("a.kfo370", "1");
     order("b.kfo370", "2");
     order("c.kfo370", "3");
-    TOrderListForm& form = open();
+    TOrderListForm& form = openRegistry();
     registerFiles(form, {"a.kfo370", "b.kfo370", "c.kfo370"});
     // A shift-click marks the rows from the last one clicked.
     clickCell(form, 0, TOrderListModel::SelectedColumn);

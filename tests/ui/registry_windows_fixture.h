@@ -7,7 +7,9 @@
 #include "support/qt/app_context_test.h"
 #include "support/qt/modal_dialogs.h"
 #include "support/test_orders.h"
+#include "ui/windows/order_list_form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <gtest/gtest.h>
@@ -67,6 +69,20 @@ protected:
     std::string order(const std::string& name, const std::string& no, const std::string& customer = "Иванов",
                       int positions = 1) const {
         return WriteTestOrder(paths.OrdersDir + "/" + name, no, customer, positions);
+    }
+
+    // The registry window, opened or brought to the front.
+    TOrderListForm& openRegistry() {
+        main->OpenRegistryRequest();
+        auto* form = dynamic_cast<TOrderListForm*>(main->ActiveChild());
+        EXPECT_NE(nullptr, form);
+        return *form;
+    }
+
+    // Registers files of the orders folder through the registry window's file dialog.
+    void registerFiles(TOrderListForm& form, const std::vector<std::string>& names) {
+        ChooseFiles(names);
+        form.Item("RegistrateOrderItem")->trigger();
     }
 
     // The messages shown since the last call, then forgotten.

@@ -661,11 +661,8 @@ void TMainForm::OpenFiles(int filterIndex) {
     if (files.isEmpty()) {
         return;
     }
-    const int chosen = chosenFilter + 1;
-    if (chosen != 1 && chosen != 3) {
-        return; // older order files are listed but not opened by the frame
-    }
-    const ChildKind kind = chosen == 1 ? ChildKind::Order : ChildKind::Selection;
+    // Both order filters open orders: "*.kfo" also holds the orders a delete or an archive moved.
+    const ChildKind kind = chosenFilter == 2 ? ChildKind::Selection : ChildKind::Order;
     if (!ctx_.Children || !ctx_.Children->Supports(kind)) {
         return;
     }

@@ -22,7 +22,8 @@ namespace {
 // The kind of window a file opens in; nothing for other files.
 std::optional<ChildKind> kindOfFile(const QString& file) {
     const QString suffix = QFileInfo(file).suffix().toLower();
-    if (suffix == "kfo370") {
+    // ".kfo": an order the registry moved into the archive or recycled folder.
+    if (suffix == "kfo370" || suffix == "kfo") {
         return ChildKind::Order;
     }
     if (suffix == "kfs370") {

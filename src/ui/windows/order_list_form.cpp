@@ -7,6 +7,7 @@
 #include "config/setup.h"
 #include "qt/qt_text.h"
 #include "registry/order_registry.h"
+#include "registry/order_restore.h"
 #include "registry/registry_change_watch.h"
 #include "registry/removal_claims.h"
 #include "ui/dialogs/order_file_dialog.h"
@@ -14,6 +15,7 @@
 #include "ui/widgets/sort_indicator.h"
 #include "ui/windows/app_context.h"
 #include "ui/windows/main_form.h"
+#include "ui/windows/moved_orders_page.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -26,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -118,10 +121,6 @@ TOrderListForm::TOrderListForm(TAppContext& ctx, TMainForm& main, QWidget* paren
     memo_->installEventFilter(this);
     form->addRow(QString::fromUtf8("Примечание"), memo_);
     pages_->addTab(orderPage, QString::fromUtf8("Реквизиты"));
-    connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == 1)
-            loadDetails();
-    });
 
     orderListMenu_ = new QMenu(QString::fromUtf8("&Реестр заказов"), this);
     orderListMenu_->setObjectName("OrderListMenu");
@@ -131,6 +130,9 @@ TOrderListForm::TOrderListForm(TAppContext& ctx, TMainForm& main, QWidget* paren
     addItem(orderListMenu_, "DeleteRegOrderItem", "&Удалить заказ", &TOrderListForm::DeleteRegisteredCommand);
     addItem(orderListMenu_, "MoveToArchiveItem", "Перенести в архив",
             &TOrderListForm::MoveToArchiveItemClick);
+    QAction* restore =
+        addItem(orderListMenu_, "RestoreOrderItem", "Восстановить", &TOrderListForm::RestoreOrderItemClick);
+    restore->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     addItem(orderListMenu_, "RefreshLinkItem", "Обновить данные", &TOrderListForm::RefreshLinkItemClick);
     addItem(orderListMenu_, "CheckRegistryItem", "Проверить реестр", &TOrderListForm::CheckRegistryItemClick);
     orderListMenu_->addSeparator();
@@ -158,6 +160,24 @@ TOrderListForm::TOrderListForm(TAppContext& ctx, TMainForm& main, QWidget* paren
         items_.emplace_back(sorts[i].first, action);
     }
     Item("SortNoItem")->setChecked(true);
+
+    archivePage_ = new TMovedOrdersPage(ctx_.Paths.ArchiveDir, restore);
+    archivePage_->setObjectName("TS_Archive");
+    pages_->addTab(archivePage_, QString::fromUtf8("Архив"));
+    recycledPage_ = new TMovedOrdersPage(ctx_.Paths.RecycledDir, restore);
+    recycledPage_->setObjectName("TS_Recycled");
+    pages_->addTab(recycledPage_, QString::fromUtf8("Корзина"));
+    for (TMovedOrdersPage* page : {archivePage_, recycledPage_}) {
+        connect(page, &TMovedOrdersPage::ChosenChanged, this, &TOrderListForm::UpdateState);
+        connect(page, &TMovedOrdersPage::OpenRequested, this, &TOrderListForm::OpenSelectedRequest);
+    }
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 1)
+            loadDetails();
+        if (TMovedOrdersPage* moved = movedPage())
+            moved->Reload();
+        UpdateState();
+    });
 
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TOrderListForm::headerClicked);
     connect(grid_, &QTableView::clicked, this, &TOrderListForm::gridClicked);
@@ -239,10 +259,14 @@ int TOrderListForm::SelectedCount() const {
 }
 
 void TOrderListForm::UpdateState() {
-    const bool rows = model_->rowCount() > 0;
-    for (const char* name :
-         {"OpenRegOrderItem", "DeleteRegOrderItem", "MoveToArchiveItem", "RefreshLinkItem"})
+    // The registry's row commands act on a row the archive and recycled pages do not show.
+    const TMovedOrdersPage* moved = movedPage();
+    const bool rows = model_->rowCount() > 0 && moved == nullptr;
+    const bool chosen = moved != nullptr && !moved->Chosen().empty();
+    for (const char* name : {"DeleteRegOrderItem", "MoveToArchiveItem", "RefreshLinkItem"})
         Item(name)->setEnabled(rows);
+    Item("OpenRegOrderItem")->setEnabled(rows || chosen);
+    Item("RestoreOrderItem")->setEnabled(chosen && TableOpen());
     orderFileEdit_->setReadOnly(!rows);
     memo_->setReadOnly(!rows);
     if (main_.ActiveChild() == this)
@@ -308,6 +332,12 @@ void TOrderListForm::OpenSelectedRequest() {
 }
 
 void TOrderListForm::OpenRegOrder() {
+    if (const TMovedOrdersPage* moved = movedPage()) {
+        const std::vector<MovedOrder> chosen = moved->Chosen();
+        if (!chosen.empty())
+            openOrderWindow(chosen.front().File);
+        return;
+    }
     if (!TableOpen() || table_.IsEmpty() || table_.RecNo() < 0)
         return;
     const std::string path = OrderFileOnDisk(ctx_.Paths.OrdersDir, table_.AsString("OrderFile"));
@@ -316,6 +346,10 @@ void TOrderListForm::OpenRegOrder() {
                             ".");
         return;
     }
+    openOrderWindow(path);
+}
+
+void TOrderListForm::openOrderWindow(const std::string& path) {
     if (ctx_.Children == nullptr || !ctx_.Children->Supports(ChildKind::Order))
         return;
     BusyCursor busy(ctx_.prompter);
@@ -400,6 +434,36 @@ void TOrderListForm::removeOrders(bool archive) {
                            ctx_.prompter);
         model_->ClearMarks();
         RefreshTable();
+    }
+    UpdateState();
+}
+
+void TOrderListForm::RestoreOrderItemClick() {
+    TMovedOrdersPage* page = movedPage();
+    if (!TableOpen() || page == nullptr)
+        return;
+    const std::vector<MovedOrder> chosen = page->Chosen();
+    if (chosen.empty())
+        return;
+    std::vector<std::string> files;
+    for (const MovedOrder& order : chosen)
+        files.push_back(order.File);
+    std::string restoredNo;
+    {
+        BusyCursor busy(ctx_.prompter);
+        SetTableControlsEnabled(false);
+        const std::vector<RestoredOrder> done =
+            RestoreOrderFiles(table_.GetDatabase(), files, ctx_.Paths.OrdersDir, ctx_.prompter);
+        for (size_t i = 0; i < done.size(); ++i)
+            if (!done[i].Restored.empty())
+                restoredNo = chosen[i].No;
+        RefreshTable();
+        SetTableControlsEnabled(true);
+    }
+    if (!restoredNo.empty()) {
+        pages_->setCurrentIndex(0);
+        if (table_.Locate("No", {Value{restoredNo}}))
+            goToRowId(table_.RowId());
     }
     UpdateState();
 }
@@ -510,6 +574,11 @@ void TOrderListForm::goToRowId(int64_t rowId) {
         grid_->setCurrentIndex(model_->index(0, column));
     if (grid_->currentIndex().isValid())
         grid_->scrollTo(grid_->currentIndex());
+}
+
+TMovedOrdersPage* TOrderListForm::movedPage() const {
+    QWidget* page = pages_->currentWidget();
+    return page == archivePage_ ? archivePage_ : page == recycledPage_ ? recycledPage_ : nullptr;
 }
 
 std::string TOrderListForm::currentNo() const {
@@ -638,6 +707,9 @@ void TOrderListForm::RefreshTable() {
         table_.GotoRowId(model_->At(grid_->currentIndex().row()).RowId);
     }
     loadDetails();
+    // Files come and go with the rows: a delete, an archive or a restore, here or in another program.
+    if (TMovedOrdersPage* moved = movedPage())
+        moved->Reload();
 }
 
 void TOrderListForm::followRegistry() {

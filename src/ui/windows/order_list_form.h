@@ -3,6 +3,8 @@
 // registry table with its marks, a details page of the current row, and the
 // registry's operations (register, open, refresh, delete, archive, clear,
 // find, sort), which run the shared functions of registry/order_registry.h.
+// The pages "Архив" and "Корзина" list the files moved out by an archive or a
+// delete; "Восстановить" brings the chosen ones back (registry/order_restore.h).
 // At most one exists; the main window brings it to the front.
 //
 // The window follows the registry: it asks a RegistryChangeWatch every second
@@ -32,6 +34,7 @@ namespace kvf {
 struct TAppContext;
 class RegistryChangeWatch;
 class Table;
+class TMovedOrdersPage;
 class TOrderListModel;
 
 class TOrderListForm : public QWidget, public TChildWindow {
@@ -59,10 +62,14 @@ public:
     QTableView* Grid() const { return grid_; }
     TOrderListModel* Model() const { return model_; }
     QTabWidget* Pages() const { return pages_; }
+    // The pages of the archive and the recycled folder.
+    TMovedOrdersPage* ArchivePage() const { return archivePage_; }
+    TMovedOrdersPage* RecycledPage() const { return recycledPage_; }
 
     // The commands.
     void RegistrateOrderItemClick();
-    // The open request: opens the current row's order in a new order window.
+    // The open request: opens the current row's order in a new order window; on the archive or
+    // recycled page, the first chosen file's.
     void OpenRegOrder();
     void RefreshLinkItemClick();
     // "Проверить реестр": the rows whose file is missing or holds another number, refreshed or removed.
@@ -70,6 +77,9 @@ public:
     // The current row, or the marked rows, leave the registry; `confirm` asks "Удалить заказ?" first.
     void DeleteOrders(bool confirm);
     void MoveToArchiveItemClick();
+    // "Восстановить": the chosen files of the archive or recycled page go back into the orders
+    // folder and the registry; the registry page then shows the last one restored.
+    void RestoreOrderItemClick();
     void ClearOrderListItemClick();
     void FindOrderItemClick();
     // "" (by number), "Date", "CustName" or "ObjName".
@@ -111,6 +121,9 @@ private:
     void goToRowId(int64_t rowId);
     // Delete or archive: the marked rows, else the current one.
     void removeOrders(bool archive);
+    // The archive or recycled page when it is the current one, else nullptr.
+    TMovedOrdersPage* movedPage() const;
+    void openOrderWindow(const std::string& path);
 
     TAppContext& ctx_;
     TMainForm& main_;
@@ -127,6 +140,8 @@ private:
     QLineEdit* addressEdit_ = nullptr;
     QLineEdit* orderFileEdit_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
+    TMovedOrdersPage* archivePage_ = nullptr;
+    TMovedOrdersPage* recycledPage_ = nullptr;
     QMenu* orderListMenu_ = nullptr;
     QMenu* sortMenu_ = nullptr;
     QActionGroup* sortGroup_ = nullptr;
