@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -176,9 +177,11 @@ TEST_F(SeatsRegistryRemovalTest, KilledRemovalsAreFinishedByTheNextCommand) {
         EXPECT_EQ(0, Wait(Start(Removal(c.command), c.command), c.command).status);
         const auto whole = Clock::now() - runStart;
         ExpectInStep(c.folder);
-        std::uniform_int_distribution<int64_t> instant(
-            std::chrono::duration_cast<std::chrono::microseconds>(startUp).count() * 4 / 5,
-            std::chrono::duration_cast<std::chrono::microseconds>(whole).count() * 11 / 10);
+        // On a loaded machine the listing may take longer than the removal: the bounds are put in
+        // order, since a distribution with its bounds reversed draws anything at all.
+        const int64_t from = std::chrono::duration_cast<std::chrono::microseconds>(startUp).count() * 4 / 5;
+        const int64_t to = std::chrono::duration_cast<std::chrono::microseconds>(whole).count() * 11 / 10;
+        std::uniform_int_distribution<int64_t> instant(std::min(from, to), std::max(from, to));
 
         // Where the kills fell: [claims left][files moved: none, some, all].
         int fell[2][3] = {};
