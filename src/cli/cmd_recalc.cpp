@@ -11,6 +11,7 @@
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
 #include "engine/order_recalc.h"
+#include "engine/worker_catalogs.h"
 #include "model/order.h"
 
 #include <ostream>
@@ -37,6 +38,10 @@ int RunOrderRecalc(const std::vector<std::string>& words, std::ostream&, std::os
     try {
         RecalcOptions options;
         options.PricesOnly = args.Switch("prices-only");
+        // Compositions are computed on every core; prices alone cost less than opening the copies.
+        WorkerCatalogs workers(dm);
+        if (!options.PricesOnly)
+            options.Workers = &workers;
         RecalcOrder(ctx, order, options);
     } catch (const KvfError& e) {
         err << e.what() << "\n";
