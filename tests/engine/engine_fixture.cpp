@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/number_format.h"
 #include "model/shape.h"
+#include "support/height_orders.h"
 
 namespace kvf::test {
 
@@ -10,11 +11,8 @@ EngineTest::EngineTest() : CatalogBuilder(dm) {
     OpenEmptyCatalog(dm, folder.Path().string(), prompter);
 
     // Rebate 12/20-9, backset 15, double-sash type 2, opening type 1.
-    Row(dm.T_FalzList, {{"ID", 112}, {"FalzLuft", 12}, {"FalzSize", 20}, {"FalzPos", 9}});
+    AddSashParams(dm);
     Row(dm.T_FalzList, {{"ID", 113}, {"FalzLuft", 0}, {"FalzSize", 12}, {"FalzPos", 9}});
-    Row(dm.T_DornList, {{"ID", 215}, {"DornMass", 15.0}});
-    Row(dm.T_StulpList, {{"ID", 302}, {"StulpType", 2}});
-    Row(dm.T_OpenList, {{"ID", 401}, {"OpenType", 1}});
     Row(dm.T_OpenList, {{"ID", 402}, {"OpenType", 2}});
 
     position = &order.AddPosition();

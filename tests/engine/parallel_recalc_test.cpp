@@ -8,9 +8,8 @@
 #include "base/atomic_file.h"
 #include "base/error.h"
 #include "engine_fixture.h"
-#include "model/currency_item.h"
-#include "model/furn_comp.h"
-#include "model/shape.h"
+#include "support/height_orders.h"
+#include "support/same_bytes.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -56,64 +55,10 @@ TEST(ParallelRunInOrder, IndicesAreTakenInOrderAndAnErrorWhenItsTurnComes) {
     }
 }
 
-// 200 single-sash positions of heights from 800 to 1995 mm on a complect with
-// an article chosen by the rebate height, an element with two alternative
-// articles for some heights (a question) and an element only tall sashes get.
+// A generated order of 200 positions on a catalog that asks a question for some of them.
 class ParallelRecalc : public EngineTest {
 protected:
-    ParallelRecalc() {
-        Row(dm.T_Currency, {{"ID", 1}, {"Name", "EUR"}, {"Value", 1.0}, {"Dec", 2}});
-        for (const char* id : {"LOW", "HIGH", "ALT1", "ALT2", "TALL"})
-            Row(dm.T_Catalog, {{"ID", id},
-                               {"Name", std::string("Артикул ") + id},
-                               {"Price", 1.5 + static_cast<double>(std::string(id).size())},
-                               {"Currency", 1}});
-        Complect("C1");
-        Element("E1");
-        Article("E1", "LOW", {{"FFHMin", 0}, {"FFHMax", 120}});
-        Article("E1", "HIGH", {{"FFHMin", 121}, {"FFHMax", 400}});
-        ElementRow("C1", "E1", {{"Condition", 2}, {"Number", 2}});
-        Element("E2");
-        Article("E2", "ALT1", {{"FFHMin", 100}, {"FFHMax", 130}});
-        Article("E2", "ALT2", {{"FFHMin", 100}, {"FFHMax", 130}});
-        ElementRow("C1", "E2", {{"Condition", 2}});
-        Element("E3");
-        Article("E3", "TALL");
-        ElementRow("C1", "E3",
-                   {{"FFHMin", 160},
-                    {"ScaleCondition", 2},
-                    {"ScaleStep", 20},
-                    {"ScaleStart", 160},
-                    {"ScaleNum", 1}});
-    }
-
-    // A fresh order of 200 positions; position `failing` names a complect the catalog lacks.
-    std::unique_ptr<TkvfOrder> makeOrder(int failing) const {
-        auto generated = std::make_unique<TkvfOrder>();
-        // A fixed moment, so that two orders differ only by what a run did to them.
-        generated->Created = generated->Modified = 46000.5;
-        generated->CurrencyID = 1;
-        generated->Currencies.push_back(std::make_unique<TkvfCurrencyItem>(1, 1.0f));
-        for (int i = 0; i < 200; ++i) {
-            TkvfConstruction& p = generated->AddPosition();
-            p.No = std::to_string(i + 1);
-            p.ConstrType = 2;
-            TkvfShapeSizes sizes;
-            sizes.B = 600 + i % 7 * 50;
-            sizes.H = 800 + i * 6;
-            p.SetShape(sizes, 215);
-            p.FurnSys = "1205";
-            p.Falz = 112;
-            p.StulpType = 302;
-            p.OpenType = 401;
-            p.ProfWidth = 70;
-            p.Thickness = 68;
-            p.LeftFlugel.FurnComp = std::make_unique<TkvfFurnComp>(&p.LeftFlugel);
-            p.LeftFlugel.FurnComp->FurnSys = p.FurnSys;
-            p.LeftFlugel.FurnComp->Complect = i == failing ? "NONE" : "C1";
-        }
-        return generated;
-    }
+    ParallelRecalc() { AddHeightComplect(dm); }
 
     struct Run {
         std::string file;
@@ -124,7 +69,7 @@ protected:
 
     // Recalculates a fresh order with `workers` (nullptr: one thread) and saves it.
     Run recalc(WorkerCatalogs* workers, int stopAt, int failing) {
-        std::unique_ptr<TkvfOrder> generated = makeOrder(failing);
+        std::unique_ptr<TkvfOrder> generated = HeightOrder(200, 0, failing);
         ScriptedPrompter asked;
         for (int i = 0; i < 200; ++i)
             asked.choiceAnswers.push_back(i % 2);
@@ -166,7 +111,7 @@ TEST_F(ParallelRecalc, SameOrderFileQuestionsAndErrorAsOneThread) {
         SCOPED_TRACE(c.name);
         const Run one = recalc(nullptr, c.stopAt, c.failing);
         const Run many = recalc(&workers, c.stopAt, c.failing);
-        EXPECT_TRUE(one.file == many.file);
+        EXPECT_TRUE(SameBytes(one.file, many.file));
         EXPECT_EQ(one.error, many.error);
         EXPECT_EQ(one.progress, many.progress);
         EXPECT_EQ(one.records, many.records);
