@@ -13,6 +13,7 @@
 #include "engine/composition_trace.h"
 #include "engine/fittings_engine.h"
 #include "engine/order_recalc.h"
+#include "engine/worker_catalogs.h"
 #include "model/construction.h"
 #include "model/order.h"
 #include "model/shape.h"
@@ -299,6 +300,34 @@ void BM_RecalcOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_RecalcOrder)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The same on every core, each worker on a copy of the catalog opened before
+// the first round (as a window keeps them for as long as its catalog is open).
+void BM_RecalcOrderParallel(benchmark::State& state) {
+    BenchCatalog& catalog = BenchCatalog::Get();
+    const int n = static_cast<int>(state.range(0));
+    WorkerCatalogs workers(catalog.dm);
+    for (int w = 0; w < workers.Count(); ++w)
+        workers.Catalog(w);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<TkvfOrder> order = makeOrder(n, 1000000 + n * round++);
+        CatalogLookups lookups(catalog.dm, {&order->Currencies, order->CurrencyID});
+        EngineContext ctx{catalog.dm, lookups, catalog.prompter, false};
+        RecalcOptions options;
+        options.Workers = &workers;
+        state.ResumeTiming();
+        RecalcOrder(ctx, *order, options);
+        state.PauseTiming();
+        order.reset();
+        state.ResumeTiming();
+    }
+    state.counters["threads"] = workers.Count();
+    state.counters["per_position"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RecalcOrderParallel)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The same after one untimed recalculation, so every filter text the order
 // needs has been compiled once: the engine's own cost per position.
 void BM_RecalcOrderSecondRun(benchmark::State& state) {
@@ -333,7 +362,9 @@ BENCHMARK(BM_RecalcOrderSecondRunTraced)->Arg(10)->Arg(100)->Unit(benchmark::kMi
 
 // A registry of 1,000 orders of 10 positions each, compared against a second
 // copy of the catalog opened from the same folder: what `kvf registry compare`
-// does for a department's open orders.
+// does for a department's open orders. The argument is the number of threads
+// (0: one per core); the workers' copies of both catalogs are opened within the
+// timed run.
 void BM_RegistryCompare(benchmark::State& state) {
     BenchCatalog& catalog = BenchCatalog::Get();
     const std::string orders = catalog.folder + "/Orders";
@@ -361,11 +392,13 @@ void BM_RegistryCompare(benchmark::State& state) {
         throw std::runtime_error("the second catalog does not open");
     size_t compared = 0;
     for (auto _ : state)
-        compared = CompareRegistry(catalog.dm, candidate, orders, catalog.prompter, false).size();
+        compared = CompareRegistry(catalog.dm, candidate, orders, catalog.prompter, false, {},
+                                   static_cast<int>(state.range(0)))
+                       .size();
     state.counters["orders"] = static_cast<double>(compared);
     candidate.CloseDatabases();
 }
-BENCHMARK(BM_RegistryCompare)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RegistryCompare)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 } // namespace kvf
