@@ -279,35 +279,17 @@ void BM_ComputeCompositionOneSashTraced(benchmark::State& state) {
 BENCHMARK(BM_ComputeCompositionOneSashTraced)->Unit(benchmark::kMicrosecond);
 
 // Each round recalculates positions not seen before, so no round profits from
-// the filters an earlier one compiled: the cost of a fresh order.
+// the filters an earlier one compiled: the cost of a fresh order. The second
+// argument is the number of threads: 1, or 0 for one worker per core, each on
+// a copy of the catalog opened before the first round (as a window keeps them
+// for as long as its catalog is open).
 void BM_RecalcOrder(benchmark::State& state) {
     BenchCatalog& catalog = BenchCatalog::Get();
     const int n = static_cast<int>(state.range(0));
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<TkvfOrder> order = makeOrder(n, 1000000 + n * round++);
-        CatalogLookups lookups(catalog.dm, {&order->Currencies, order->CurrencyID});
-        EngineContext ctx{catalog.dm, lookups, catalog.prompter, false};
-        state.ResumeTiming();
-        RecalcOrder(ctx, *order, {});
-        state.PauseTiming();
-        order.reset();
-        state.ResumeTiming();
-    }
-    state.counters["per_position"] = benchmark::Counter(
-        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_RecalcOrder)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-
-// The same on every core, each worker on a copy of the catalog opened before
-// the first round (as a window keeps them for as long as its catalog is open).
-void BM_RecalcOrderParallel(benchmark::State& state) {
-    BenchCatalog& catalog = BenchCatalog::Get();
-    const int n = static_cast<int>(state.range(0));
-    WorkerCatalogs workers(catalog.dm);
+    WorkerCatalogs workers(catalog.dm, static_cast<int>(state.range(1)));
     for (int w = 0; w < workers.Count(); ++w)
-        workers.Catalog(w);
+        if (workers.Count() > 1)
+            workers.Catalog(w);
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -322,11 +304,16 @@ void BM_RecalcOrderParallel(benchmark::State& state) {
         order.reset();
         state.ResumeTiming();
     }
-    state.counters["threads"] = workers.Count();
     state.counters["per_position"] = benchmark::Counter(
         static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RecalcOrderParallel)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecalcOrder)
+    ->Args({10, 1})
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same after one untimed recalculation, so every filter text the order
 // needs has been compiled once: the engine's own cost per position.
