@@ -41,7 +41,8 @@ void AnsiImage(std::string_view utf8, std::string& out) {
 
 Table::Table(std::string objectName, Database& db, std::string tableName, std::string fixedFilter)
     : objectName_(std::move(objectName)), db_(db), tableName_(std::move(tableName)),
-      fixedFilterText_(std::move(fixedFilter)), spec_(FindTableSpec(tableName_)) {}
+      fixedFilterText_(std::move(fixedFilter)), spec_(FindTableSpec(tableName_)),
+      rows_(std::make_shared<RowList>()), index_(std::make_shared<OrderIndex>()) {}
 
 Table::~Table() = default;
 
@@ -61,6 +62,52 @@ void Table::SetQuery(std::string displaySql, std::string sql) {
 void Table::RequireActive() const {
     if (state_ == TableState::Inactive)
         throw KvfError("Таблица [" + objectName_ + "] не открыта");
+}
+
+void Table::RequireWritable() const {
+    if (isQuery_)
+        throw KvfError("Запрос [" + objectName_ + "] доступен только для чтения");
+    if (readOnlyCopy_)
+        throw KvfError("Таблица [" + objectName_ + "] доступна только для чтения");
+}
+
+Table::RowList& Table::WritableRows() {
+    if (rows_.use_count() > 1)
+        rows_ = std::make_shared<RowList>(*rows_);
+    return *rows_;
+}
+
+std::unique_ptr<Table> Table::ReadOnlyCopy() const {
+    auto copy = std::make_unique<Table>(objectName_, db_, tableName_, fixedFilterText_);
+    copy->isQuery_ = isQuery_;
+    copy->spec_ = spec_;
+    copy->lookups_ = lookups_;
+    copy->ShareRowsOf(*this);
+    return copy;
+}
+
+void Table::ShareRowsOf(const Table& source) {
+    source.RequireActive();
+    Close();
+    readOnlyCopy_ = true;
+    displaySql_ = source.displaySql_;
+    sql_ = source.sql_;
+    fields_ = source.fields_;
+    names_ = source.names_;
+    rows_ = source.rows_;
+    fixedFilter_ = source.fixedFilter_;
+    filterText_ = source.filterText_;
+    filterArgs_ = source.filterArgs_;
+    filter_ = source.filter_;
+    filtered_ = source.filtered_;
+    filterWritten_.reset();
+    filterCache_.clear();
+    filterUse_.clear();
+    indexName_ = source.indexName_;
+    order_ = source.order_;
+    index_ = source.index_;
+    state_ = TableState::Browse;
+    Invalidate();
 }
 
 void Table::RequireRow() const {
@@ -129,7 +176,7 @@ void Table::Open() {
         fixed = CompiledFilter::Compile(fixedFilterText_, fields, FieldNames(fields));
     fields_ = std::move(fields);
     names_ = FieldNames(fields_);
-    rows_ = std::move(rows);
+    rows_ = std::make_shared<RowList>(std::move(rows));
     filterCache_.clear();
     filterUse_.clear();
     fixedFilter_ = fixed;
@@ -150,9 +197,8 @@ void Table::Open() {
 
 void Table::Close() {
     state_ = TableState::Inactive;
-    rows_.clear();
-    ordered_.clear();
-    sortImages_.clear();
+    rows_ = std::make_shared<RowList>();
+    index_ = std::make_shared<OrderIndex>();
     view_.clear();
     viewValid_ = false;
     cursor_ = -1;
@@ -215,7 +261,7 @@ void Table::SetIndexName(const std::string& name) {
         return;
     }
     Order o = OrderFor(name);
-    int64_t current = (cursor_ >= 0 && cursor_ < ViewSize()) ? rows_[ViewAt(cursor_)].RowId : -1;
+    int64_t current = (cursor_ >= 0 && cursor_ < ViewSize()) ? Rows()[ViewAt(cursor_)].RowId : -1;
     indexName_ = name;
     order_ = o;
     RebuildOrder();
@@ -243,8 +289,8 @@ int Table::CompareRows(int a, int b) const {
         if (IsTextKind(fields_[f].Kind))
             c = Image(a, k).compare(Image(b, k));
         else
-            c = CompareNumbers(ValueAsFloat(fields_[f], rows_[a].Values[f]),
-                               ValueAsFloat(fields_[f], rows_[b].Values[f]));
+            c = CompareNumbers(ValueAsFloat(fields_[f], Rows()[a].Values[f]),
+                               ValueAsFloat(fields_[f], Rows()[b].Values[f]));
         if (c != 0)
             return c;
     }
@@ -252,21 +298,23 @@ int Table::CompareRows(int a, int b) const {
 }
 
 void Table::RebuildOrder() {
-    size_t n = rows_.size();
+    size_t n = Rows().size();
     const size_t width = order_.Fields.size();
-    sortImages_.clear();
-    sortImages_.resize(n * width);
+    auto index = std::make_shared<OrderIndex>();
+    index->Key = order_;
+    index->SortImages.resize(n * width);
     for (size_t r = 0; r < n; ++r)
         for (size_t k = 0; k < width; ++k) {
             int f = order_.Fields[k];
             if (IsTextKind(fields_[f].Kind))
-                sortImages_[r * width + k] = SortImage(f, rows_[r].Values[f], order_.CaseInsensitive);
+                index->SortImages[r * width + k] = SortImage(f, Rows()[r].Values[f], order_.CaseInsensitive);
         }
-    ordered_.resize(n);
+    index->Ordered.resize(n);
     for (size_t i = 0; i < n; ++i)
-        ordered_[i] = static_cast<int>(i);
+        index->Ordered[i] = static_cast<int>(i);
+    index_ = index;
     if (!order_.Fields.empty())
-        std::stable_sort(ordered_.begin(), ordered_.end(),
+        std::stable_sort(index->Ordered.begin(), index->Ordered.end(),
                          [this](int a, int b) { return CompareRows(a, b) < 0; });
     lookupIndex_.clear();
     lookupIndexBuilt_.clear();
@@ -360,11 +408,11 @@ const double* const* Table::NumberColumns(const CompiledFilter& filter) const {
     }
     for (int f : filter.NumberFields()) {
         auto& column = numberColumns_[static_cast<size_t>(f)];
-        if (column.size() == ordered_.size() && !ordered_.empty())
+        if (column.size() == Ordered().size() && !Ordered().empty())
             continue;
-        column.resize(ordered_.size());
-        for (size_t i = 0; i < ordered_.size(); ++i) {
-            const Value& v = rows_[static_cast<size_t>(ordered_[i])].Values[static_cast<size_t>(f)];
+        column.resize(Ordered().size());
+        for (size_t i = 0; i < Ordered().size(); ++i) {
+            const Value& v = Rows()[static_cast<size_t>(Ordered()[i])].Values[static_cast<size_t>(f)];
             if (const auto* n = std::get_if<int64_t>(&v))
                 column[i] = static_cast<double>(*n);
             else if (const auto* d = std::get_if<double>(&v))
@@ -378,11 +426,11 @@ const double* const* Table::NumberColumns(const CompiledFilter& filter) const {
 }
 
 int Table::ViewSize() const {
-    return viewAll_ ? static_cast<int>(ordered_.size()) : static_cast<int>(view_.size());
+    return viewAll_ ? static_cast<int>(Ordered().size()) : static_cast<int>(view_.size());
 }
 
 int Table::ViewAt(int i) const {
-    return viewAll_ ? ordered_[i] : view_[i];
+    return viewAll_ ? Ordered()[i] : view_[i];
 }
 
 void Table::EnsureView() const {
@@ -391,7 +439,7 @@ void Table::EnsureView() const {
         viewAll_ = !filtering;
         view_.clear();
         if (filtering) {
-            size_t begin = 0, end = ordered_.size();
+            size_t begin = 0, end = Ordered().size();
             // A filter that fixes the leading order field scans only that range.
             if (!order_.Fields.empty()) {
                 int lead = order_.Fields[0];
@@ -409,22 +457,22 @@ void Table::EnsureView() const {
                     } else {
                         double number = ValueAsFloat(fields_[lead], *fixed);
                         auto cmp = [&](int row) {
-                            return CompareNumbers(ValueAsFloat(fields_[lead], rows_[row].Values[lead]),
+                            return CompareNumbers(ValueAsFloat(fields_[lead], Rows()[row].Values[lead]),
                                                   number);
                         };
-                        auto lo = std::partition_point(ordered_.begin(), ordered_.end(),
+                        auto lo = std::partition_point(Ordered().begin(), Ordered().end(),
                                                        [&](int r) { return cmp(r) < 0; });
                         auto hi =
-                            std::partition_point(lo, ordered_.end(), [&](int r) { return cmp(r) <= 0; });
-                        begin = static_cast<size_t>(lo - ordered_.begin());
-                        end = static_cast<size_t>(hi - ordered_.begin());
+                            std::partition_point(lo, Ordered().end(), [&](int r) { return cmp(r) <= 0; });
+                        begin = static_cast<size_t>(lo - Ordered().begin());
+                        end = static_cast<size_t>(hi - Ordered().begin());
                     }
                 }
             }
             const double* const* columns = filtered_ && filter_ ? NumberColumns(*filter_) : nullptr;
             for (size_t i = begin; i < end; ++i) {
-                const int row = ordered_[i];
-                const auto& values = rows_[row].Values;
+                const int row = Ordered()[i];
+                const auto& values = Rows()[row].Values;
                 if (fixedFilter_ && !fixedFilter_->Matches(values))
                     continue;
                 if (filtered_ && filter_ && !filter_->Matches(values, columns, i))
@@ -496,14 +544,14 @@ int Table::RecordCount() const {
 
 int64_t Table::RowId() const {
     RequireRow();
-    return rows_[ViewAt(cursor_)].RowId;
+    return Rows()[ViewAt(cursor_)].RowId;
 }
 
 bool Table::GotoRowId(int64_t rowId) {
     RequireActive();
     EnsureView();
     for (int i = 0; i < ViewSize(); ++i)
-        if (rows_[ViewAt(i)].RowId == rowId) {
+        if (Rows()[ViewAt(i)].RowId == rowId) {
             cursor_ = i;
             eof_ = bof_ = false;
             return true;
@@ -516,7 +564,7 @@ int Table::CompareKey(int row, const std::vector<Value>& key,
     for (size_t k = 0; k < key.size(); ++k) {
         int f = order_.Fields[k];
         int c = IsTextKind(fields_[f].Kind) ? Image(row, k).compare(keyImages[k])
-                                            : CompareNumbers(ValueAsFloat(fields_[f], rows_[row].Values[f]),
+                                            : CompareNumbers(ValueAsFloat(fields_[f], Rows()[row].Values[f]),
                                                              ValueAsFloat(fields_[f], key[k]));
         if (c != 0)
             return c;
@@ -576,7 +624,7 @@ bool Table::LocateFields(const std::vector<int>& fields, const std::vector<Value
     auto matches = [&](int row) {
         for (size_t k = 0; k < n; ++k) {
             const FieldDef& fd = fields_[fields[k]];
-            const Value& v = rows_[row].Values[fields[k]];
+            const Value& v = Rows()[row].Values[fields[k]];
             if (IsTextKind(fd.Kind)) {
                 static const std::string kEmpty;
                 const std::string* s = std::get_if<std::string>(&v);
@@ -638,15 +686,16 @@ bool Table::LocateFields(const std::vector<int>& fields, const std::vector<Value
 
 std::pair<int, int> Table::LeadImageRange(const std::string& image) const {
     if (!leadIndexBuilt_) {
-        leadIndex_.reserve(ordered_.size());
-        for (size_t i = 0; i < ordered_.size(); ++i) {
-            auto& range = leadIndex_.try_emplace(Image(ordered_[i], 0), static_cast<int>(i), 0).first->second;
+        leadIndex_.reserve(Ordered().size());
+        for (size_t i = 0; i < Ordered().size(); ++i) {
+            auto& range =
+                leadIndex_.try_emplace(Image(Ordered()[i], 0), static_cast<int>(i), 0).first->second;
             range.second = static_cast<int>(i) + 1;
         }
         leadIndexBuilt_ = true;
     }
     auto it = leadIndex_.find(image);
-    const int none = static_cast<int>(ordered_.size());
+    const int none = static_cast<int>(Ordered().size());
     return it == leadIndex_.end() ? std::pair{none, none} : it->second;
 }
 
@@ -660,7 +709,7 @@ bool Table::FindKey(const std::vector<Value>& values) {
 
 const Table::Row& Table::CurrentRow() const {
     RequireRow();
-    return rows_[ViewAt(cursor_)];
+    return Rows()[ViewAt(cursor_)];
 }
 
 const std::vector<Value>& Table::CurrentValues() const {
@@ -691,13 +740,13 @@ const std::vector<Value>* Table::FindRowIgnoringFilters(int field, const Value& 
     }
     auto& index = lookupIndex_[field];
     if (!lookupIndexBuilt_[field]) {
-        for (size_t r = 0; r < rows_.size(); ++r)
-            index.emplace(ValueAsString(fields_[field], rows_[r].Values[field]), static_cast<int>(r));
+        for (size_t r = 0; r < Rows().size(); ++r)
+            index.emplace(ValueAsString(fields_[field], Rows()[r].Values[field]), static_cast<int>(r));
         lookupIndexBuilt_[field] = true;
     }
     std::string key = ValueAsString(fields_[field], NormalizeValue(fields_[field], value));
     auto it = index.find(key);
-    return it == index.end() ? nullptr : &rows_[it->second].Values;
+    return it == index.end() ? nullptr : &Rows()[it->second].Values;
 }
 
 Value Table::FieldValue(std::string_view name) const {
@@ -751,8 +800,7 @@ bool Table::IsNull(std::string_view name) const {
 
 void Table::Append() {
     RequireActive();
-    if (isQuery_)
-        throw KvfError("Запрос [" + objectName_ + "] доступен только для чтения");
+    RequireWritable();
     if (state_ != TableState::Browse)
         Post();
     editBuffer_.assign(fields_.size(), Value{});
@@ -765,8 +813,7 @@ void Table::Insert() {
 }
 
 void Table::Edit() {
-    if (isQuery_)
-        throw KvfError("Запрос [" + objectName_ + "] доступен только для чтения");
+    RequireWritable();
     if (state_ == TableState::Edit || state_ == TableState::Insert)
         return;
     const Row& r = CurrentRow();
@@ -842,7 +889,7 @@ std::string Table::KeyConflict(const std::vector<Value>& values, std::optional<i
         return IsTextKind(fields_[f].Kind) ? ValueAsString(fields_[f], a) == ValueAsString(fields_[f], b)
                                            : ValueAsFloat(fields_[f], a) == ValueAsFloat(fields_[f], b);
     };
-    for (const Row& r : rows_) {
+    for (const Row& r : Rows()) {
         if (ownRowId && r.RowId == *ownRowId)
             continue;
         if (std::all_of(key.begin(), key.end(), [&](int f) { return same(f, r.Values[f], values[f]); }))
@@ -859,7 +906,7 @@ void Table::Post() {
         for (size_t i = 0; i < fields_.size(); ++i)
             if (fields_[i].Kind == FieldKind::AutoInc && IsBlank(values[i])) {
                 int64_t top = 0;
-                for (const Row& r : rows_)
+                for (const Row& r : Rows())
                     top = std::max(top, ValueAsInteger(fields_[i], r.Values[i]));
                 values[i] = top + 1;
             }
@@ -870,11 +917,11 @@ void Table::Post() {
     int64_t rowId = 0;
     WriteRow(values, state_ == TableState::Edit ? editRowId_ : std::nullopt, rowId);
     if (state_ == TableState::Edit) {
-        for (Row& r : rows_)
+        for (Row& r : WritableRows())
             if (r.RowId == rowId)
                 r.Values = values;
     } else {
-        rows_.push_back(Row{rowId, values});
+        WritableRows().push_back(Row{rowId, values});
     }
     state_ = TableState::Browse;
     editBuffer_.clear();
@@ -889,8 +936,7 @@ void Table::Cancel() {
 }
 
 void Table::Delete() {
-    if (isQuery_)
-        throw KvfError("Запрос [" + objectName_ + "] доступен только для чтения");
+    RequireWritable();
     if (state_ == TableState::Insert) {
         Cancel();
         return;
@@ -906,8 +952,9 @@ void Table::Delete() {
         st.Step();
         tx.Commit();
     }
-    rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [&](const Row& x) { return x.RowId == rowId; }),
-                rows_.end());
+    RowList& rows = WritableRows();
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const Row& x) { return x.RowId == rowId; }),
+               rows.end());
     RebuildOrder();
     EnsureView();
     if (ViewSize() > 0) {
@@ -918,13 +965,12 @@ void Table::Delete() {
 
 void Table::EmptyTable() {
     RequireActive();
-    if (isQuery_)
-        throw KvfError("Запрос [" + objectName_ + "] доступен только для чтения");
+    RequireWritable();
     Cancel();
     Database::Transaction tx(db_);
     db_.Exec("DELETE FROM " + QuoteIdentifier(tableName_));
     tx.Commit();
-    rows_.clear();
+    rows_ = std::make_shared<RowList>();
     RebuildOrder();
 }
 

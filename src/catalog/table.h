@@ -136,6 +136,16 @@ public:
     // Rows that pass, without moving the cursor (for lookups of other tables).
     const std::vector<Value>* FindRowIgnoringFilters(int field, const Value& value) const;
 
+    // A table object over the same rows, with a cursor, filter and order of
+    // its own that start as this one's. The rows are shared, not copied, and
+    // never change under the copy: this object's later edits go to new rows.
+    // The copy refuses every edit. Each thread reads through its own copies.
+    std::unique_ptr<Table> ReadOnlyCopy() const;
+    // Makes this object such a copy of `source` (which must be open); its
+    // lookup fields stay its own.
+    void ShareRowsOf(const Table& source);
+    bool IsReadOnlyCopy() const { return readOnlyCopy_; }
+
 private:
     struct Row {
         int64_t RowId = 0;
@@ -146,7 +156,22 @@ private:
         bool CaseInsensitive = false;
     };
 
+    using RowList = std::vector<Row>;
+    // The rows in one order, with the images of the order's text fields (one
+    // run of Fields.size() per stored row); shared by read-only copies.
+    struct OrderIndex {
+        Order Key;
+        std::vector<int> Ordered; // row indices in this order
+        std::vector<std::string> SortImages;
+    };
+
     void RequireActive() const;
+    // Raises KvfError for an edit of a query or a read-only copy.
+    void RequireWritable() const;
+    const RowList& Rows() const { return *rows_; }
+    // The rows to change: this object's own, copied first when a read-only copy shares them.
+    RowList& WritableRows();
+    const std::vector<int>& Ordered() const { return index_->Ordered; }
     // The current value of a data field, nullptr when `name` is none.
     const Value* DataValue(std::string_view name, const FieldDef*& field) const;
     // Reads the field through `as` (one of the ValueAs* functions): a data field
@@ -189,6 +214,7 @@ private:
     std::string tableName_;
     std::string fixedFilterText_;
     bool isQuery_ = false;
+    bool readOnlyCopy_ = false;
     std::string displaySql_;
     std::string sql_;
     const TableSpec* spec_ = nullptr;
@@ -197,15 +223,13 @@ private:
     std::vector<FieldDef> fields_;
     FieldNames names_;
     std::vector<LookupFieldDef> lookups_;
-    std::vector<Row> rows_; // stored order
+    std::shared_ptr<RowList> rows_; // stored order
 
     std::string indexName_;
     Order order_;
-    std::vector<int> ordered_; // row indices in the current order
-    // Images of the order's text fields, one run of order_.Fields.size() per stored row.
-    std::vector<std::string> sortImages_;
+    std::shared_ptr<const OrderIndex> index_; // of order_
     const std::string& Image(int row, size_t k) const {
-        return sortImages_[static_cast<size_t>(row) * order_.Fields.size() + k];
+        return index_->SortImages[static_cast<size_t>(row) * order_.Fields.size() + k];
     }
 
     // Compiled filter texts, the least recently used dropped first once full.

@@ -28,6 +28,22 @@ std::string Format(const char* pattern, const std::string& a, const std::string&
     return out;
 }
 
+// The catalog tables of `dm` in their opening order, const when `dm` is.
+template <class Dm> auto CatalogTablesOf(Dm& dm) {
+    return std::vector{&dm.T_Color,    &dm.T_Currency,  &dm.T_PriceGrp, &dm.T_SysList,  &dm.T_SysColor,
+                       &dm.T_SysProp,  &dm.T_SysProf,   &dm.T_Catalog,  &dm.T_Material, &dm.T_FalzList,
+                       &dm.T_DornList, &dm.T_StulpList, &dm.T_OpenList, &dm.T_FrnComp,  &dm.T_FrnSide,
+                       &dm.T_FrnItem,  &dm.T_FrnSet,    &dm.T_FrnArt,   &dm.T_FrnSchl,  &dm.T_FrnDop,
+                       &dm.T_FrnAbd,   &dm.T_FrnProp,   &dm.T_FrnItoI};
+}
+
+// Every table object of `dm`, the queries included.
+template <class Dm> auto AllTablesOf(Dm& dm) {
+    auto all = CatalogTablesOf(dm);
+    all.insert(all.end(), {&dm.T_OrderList, &dm.T_Report, dm.Q_Properties.get(), dm.Q_ReportList.get()});
+    return all;
+}
+
 } // namespace
 
 TDM::TDM() {
@@ -114,10 +130,7 @@ void TDM::CloseDatabases() {
 }
 
 std::vector<Table*> TDM::CatalogTables() {
-    return {&T_Color,    &T_Currency, &T_PriceGrp, &T_SysList,  &T_SysColor, &T_SysProp,
-            &T_SysProf,  &T_Catalog,  &T_Material, &T_FalzList, &T_DornList, &T_StulpList,
-            &T_OpenList, &T_FrnComp,  &T_FrnSide,  &T_FrnItem,  &T_FrnSet,   &T_FrnArt,
-            &T_FrnSchl,  &T_FrnDop,   &T_FrnAbd,   &T_FrnProp,  &T_FrnItoI};
+    return CatalogTablesOf(*this);
 }
 
 bool TDM::OpenCatalogTables(Prompter& prompter) {
@@ -125,6 +138,16 @@ bool TDM::OpenCatalogTables(Prompter& prompter) {
     for (Table* t : CatalogTables())
         all = OpenDataSet(*t, prompter) && all;
     return all;
+}
+
+std::unique_ptr<TDM> TDM::ReadOnlyCopy() const {
+    auto copy = std::make_unique<TDM>();
+    const std::vector<const Table*> from = AllTablesOf(*this);
+    const std::vector<Table*> to = AllTablesOf(*copy);
+    for (size_t i = 0; i < from.size(); ++i)
+        if (from[i]->Active())
+            to[i]->ShareRowsOf(*from[i]);
+    return copy;
 }
 
 Table* TDM::FindTable(const std::string& name) {

@@ -80,6 +80,11 @@ public:
     // a slice's name without "T_" ("FalzList"); nullptr when unknown.
     Table* FindTable(const std::string& name);
 
+    // A data module whose open tables and queries are read-only copies of
+    // these (Table::ReadOnlyCopy), for reading the catalog on another thread;
+    // its databases stay closed and the tables closed here stay closed there.
+    std::unique_ptr<TDM> ReadOnlyCopy() const;
+
     // Runs the property join for seven property keys (through OpenDataSet).
     bool OpenPropertyQuery(const std::array<int, 7>& keys, Prompter& prompter);
     // Runs the report list of one report group; `onlyUsed` adds "USE = 1".
