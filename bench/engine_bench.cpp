@@ -281,15 +281,11 @@ BENCHMARK(BM_ComputeCompositionOneSashTraced)->Unit(benchmark::kMicrosecond);
 // Each round recalculates positions not seen before, so no round profits from
 // the filters an earlier one compiled: the cost of a fresh order. The second
 // argument is the number of threads: 1, or 0 for one worker per core, each on
-// a copy of the catalog opened before the first round (as a window keeps them
-// for as long as its catalog is open).
+// a read-only copy of the catalog made before the first round.
 void BM_RecalcOrder(benchmark::State& state) {
     BenchCatalog& catalog = BenchCatalog::Get();
     const int n = static_cast<int>(state.range(0));
-    WorkerCatalogs workers(catalog.dm, static_cast<int>(state.range(1)));
-    for (int w = 0; w < workers.Count(); ++w)
-        if (workers.Count() > 1)
-            workers.Catalog(w);
+    const WorkerCatalogs workers(catalog.dm, static_cast<int>(state.range(1)));
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -350,7 +346,7 @@ BENCHMARK(BM_RecalcOrderSecondRunTraced)->Arg(10)->Arg(100)->Unit(benchmark::kMi
 // A registry of 1,000 orders of 10 positions each, compared against a second
 // copy of the catalog opened from the same folder: what `kvf registry compare`
 // does for a department's open orders. The argument is the number of threads
-// (0: one per core); the workers' copies of both catalogs are opened within the
+// (0: one per core); the workers' copies of both catalogs are made within the
 // timed run.
 void BM_RegistryCompare(benchmark::State& state) {
     BenchCatalog& catalog = BenchCatalog::Get();

@@ -14,6 +14,7 @@
 #include "engine/worker_catalogs.h"
 #include "model/order.h"
 
+#include <optional>
 #include <ostream>
 
 namespace kvf::cli {
@@ -38,10 +39,10 @@ int RunOrderRecalc(const std::vector<std::string>& words, std::ostream&, std::os
     try {
         RecalcOptions options;
         options.PricesOnly = args.Switch("prices-only");
-        // Compositions are computed on every core; prices alone cost less than opening the copies.
-        WorkerCatalogs workers(dm);
+        // Compositions are computed on every core; prices alone cost less than copying the catalog.
+        std::optional<WorkerCatalogs> workers;
         if (!options.PricesOnly)
-            options.Workers = &workers;
+            options.Workers = &workers.emplace(dm);
         RecalcOrder(ctx, order, options);
     } catch (const KvfError& e) {
         err << e.what() << "\n";

@@ -91,7 +91,7 @@ struct Worker {
 // calling thread, which shows its messages and raises its error as one thread does.
 void recalcInParallel(const EngineContext& ctx, TkvfOrder& order, const RecalcOptions& options,
                       const std::vector<int>& indices) {
-    WorkerCatalogs& catalogs = *options.Workers;
+    const WorkerCatalogs& catalogs = *options.Workers;
     std::vector<std::unique_ptr<Worker>> workers(static_cast<size_t>(catalogs.Count()));
     std::vector<std::unique_ptr<TkvfConstructionBackup>> pending(indices.size());
     RunInOrder(
@@ -127,8 +127,8 @@ void recalcInParallel(const EngineContext& ctx, TkvfOrder& order, const RecalcOp
 
 void RecalcOrder(const EngineContext& ctx, TkvfOrder& order, const RecalcOptions& options) {
     const std::vector<int> indices = positionsToRecalc(order, options);
-    if (options.Workers != nullptr && options.Workers->Count() > 1 && options.Workers->Available() &&
-        ctx.Trace == nullptr && indices.size() > 1) {
+    if (options.Workers != nullptr && options.Workers->Count() > 1 && ctx.Trace == nullptr &&
+        indices.size() > 1) {
         recalcInParallel(ctx, order, options, indices);
         return;
     }

@@ -35,7 +35,7 @@ struct RecalcOptions {
     // positions are computed on that many threads at once. Progress, the
     // user's messages and choices and the results still come in position
     // order, so the order ends as a run on one thread leaves it.
-    WorkerCatalogs* Workers = nullptr;
+    const WorkerCatalogs* Workers = nullptr;
 };
 
 // For every position in order (the included ones with IncludedOnly): Progress,

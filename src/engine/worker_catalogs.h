@@ -1,12 +1,10 @@
 #pragma once
 // WorkerCatalogs: a catalog for each worker thread. The table objects of a
 // TDM keep a filter and a current row, so two threads cannot share them; each
-// worker reads the same catalog through a TDM of its own, opened on the
-// source's catalog database when the worker first asks for it.
+// worker reads the same rows through a read-only copy of the data module of
+// its own (TDM::ReadOnlyCopy).
 
 #include <memory>
-#include <mutex>
-#include <string>
 #include <vector>
 
 namespace kvf {
@@ -15,23 +13,20 @@ class TDM;
 
 class WorkerCatalogs {
 public:
-    // For up to `workers` threads (0: one per core) over the catalog of `source`.
-    explicit WorkerCatalogs(TDM& source, int workers = 0);
+    // For `workers` threads (0: one per core). With more than one, the copies
+    // are made here, on the calling thread, while nothing else uses `source`.
+    explicit WorkerCatalogs(const TDM& source, int workers = 0);
     ~WorkerCatalogs();
     WorkerCatalogs(const WorkerCatalogs&) = delete;
     WorkerCatalogs& operator=(const WorkerCatalogs&) = delete;
 
-    int Count() const { return static_cast<int>(catalogs_.size()); }
-    // Whether the source's catalog is a database file another TDM can open.
-    bool Available() const { return !folder_.empty(); }
-    // The catalog of worker `index`, opened on its first use; safe to call from
-    // the worker's own thread. Raises KvfError when it does not open.
-    TDM& Catalog(int index);
+    int Count() const { return count_; }
+    // The catalog of worker `index`; only with more than one worker.
+    TDM& Catalog(int index) const { return *catalogs_[static_cast<size_t>(index)]; }
 
 private:
-    std::string folder_;
+    int count_ = 1;
     std::vector<std::unique_ptr<TDM>> catalogs_;
-    std::vector<std::unique_ptr<std::once_flag>> opened_;
 };
 
 } // namespace kvf

@@ -148,9 +148,9 @@ std::vector<OrderComparison> CompareRegistry(TDM& current, TDM& candidate, const
     result.reserve(rows.size());
     auto taken = [&] { return !progress || progress(static_cast<int>(result.size()), total); };
 
-    WorkerCatalogs oldCatalogs(current, threads);
-    WorkerCatalogs newCatalogs(candidate, oldCatalogs.Count());
-    if (oldCatalogs.Count() < 2 || !oldCatalogs.Available() || !newCatalogs.Available() || total < 2) {
+    const WorkerCatalogs oldCatalogs(current, threads);
+    const WorkerCatalogs newCatalogs(candidate, oldCatalogs.Count());
+    if (oldCatalogs.Count() < 2 || total < 2) {
         for (const RegistryRow& row : rows) {
             compareRow(current, candidate, ordersDir, row, prompter, debug, true, result.emplace_back());
             if (!taken())

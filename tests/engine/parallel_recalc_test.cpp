@@ -106,7 +106,6 @@ TEST_F(ParallelRecalc, SameOrderFileQuestionsAndErrorAsOneThread) {
         {"error in position 150", -1, 149},
     };
     WorkerCatalogs workers(dm, 4);
-    ASSERT_TRUE(workers.Available());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Run one = recalc(nullptr, c.stopAt, c.failing);
