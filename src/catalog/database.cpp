@@ -139,6 +139,10 @@ std::vector<std::string> Database::TableNames() {
     return Store().TableNames();
 }
 
+std::string Database::CreateTableSql(const std::string& table) {
+    return Store().CreateTableSql(table);
+}
+
 std::vector<FieldDef> Database::TableFields(const std::string& table) {
     return Store().TableFields(table);
 }

@@ -53,6 +53,8 @@ public:
     bool HasTable(const std::string& table);
     // The tables in the order they were created.
     std::vector<std::string> TableNames();
+    // CREATE TABLE of a table with its columns' declared types, in SQLite's dialect; "" when missing.
+    std::string CreateTableSql(const std::string& table);
 
     // The SQLite connection; nullptr on a server.
     sqlite3* Handle() const;

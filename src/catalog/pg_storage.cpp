@@ -203,6 +203,14 @@ private:
 
 void IgnoreNotice(void*, const char*) {}
 
+// The columns of a table ($1, any case) in the schema ($2): name, type name, type kind, server type.
+const char* const kColumnsSql =
+    "SELECT a.attname, t.typname, t.typtype, format_type(a.atttypid, a.atttypmod) "
+    "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+    "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_type t ON t.oid = a.atttypid "
+    "WHERE lower(c.relname) = lower($1) AND n.nspname = $2 AND c.relkind = 'r' "
+    "AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'rowid' ORDER BY a.attnum";
+
 } // namespace
 
 PgStorage::PgStorage(std::string conninfo, std::string schema)
@@ -387,13 +395,26 @@ std::vector<std::string> PgStorage::TableNames() {
     return names;
 }
 
+std::string PgStorage::CreateTableSql(const std::string& table) {
+    const Result r(Run(kColumnsSql, {table.c_str(), schema_.c_str()}));
+    std::string sql;
+    for (int i = 0; i < r.Rows(); ++i) {
+        const std::string type = DeclaredType(r.At(i, 1), r.At(i, 2), r.At(i, 3));
+        sql += (i ? ", " : "") + QuoteIdentifier(r.At(i, 0)) + (type.empty() ? "" : " " + type);
+    }
+    return r.Rows() == 0 ? "" : "CREATE TABLE " + QuoteIdentifier(table) + " (" + sql + ")";
+}
+
+void PgStorage::RowIdsWritten(const std::string& table) {
+    const std::string qualified = QuoteIdentifier(schema_) + "." + QuoteIdentifier(table);
+    PQclear(
+        Run("SELECT setval(pg_get_serial_sequence($1, 'rowid'), coalesce(max(rowid), 0) + 1, false) FROM " +
+                qualified,
+            {qualified.c_str()}));
+}
+
 std::vector<FieldDef> PgStorage::TableFields(const std::string& table) {
-    const Result r(Run("SELECT a.attname, t.typname, t.typtype, format_type(a.atttypid, a.atttypmod) "
-                       "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                       "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_type t ON t.oid = a.atttypid "
-                       "WHERE lower(c.relname) = lower($1) AND n.nspname = $2 AND c.relkind = 'r' "
-                       "AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'rowid' ORDER BY a.attnum",
-                       {table.c_str(), schema_.c_str()}));
+    const Result r(Run(kColumnsSql, {table.c_str(), schema_.c_str()}));
     std::vector<FieldDef> fields;
     for (int i = 0; i < r.Rows(); ++i)
         fields.push_back(

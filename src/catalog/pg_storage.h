@@ -27,6 +27,8 @@ public:
     std::vector<FieldDef> TableFields(const std::string& table) override;
     bool HasTable(const std::string& table) override;
     std::vector<std::string> TableNames() override;
+    std::string CreateTableSql(const std::string& table) override;
+    void RowIdsWritten(const std::string& table) override;
     int64_t LastInsertRowId() const override { return lastInsertRowId_; }
     void Begin() override;
     void Commit() override;

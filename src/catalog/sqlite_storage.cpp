@@ -246,6 +246,15 @@ std::vector<std::string> SqliteStorage::TableNames() {
     return names;
 }
 
+std::string SqliteStorage::CreateTableSql(const std::string& table) {
+    SqliteStatement st(*this, "SELECT sql FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE");
+    st.Bind(1, Value{table});
+    return st.Step() ? std::get<std::string>(st.Column(0)) : "";
+}
+
+// SQLite numbers new rows after the highest rowid by itself.
+void SqliteStorage::RowIdsWritten(const std::string&) {}
+
 std::vector<FieldDef> SqliteStorage::TableFields(const std::string& table) {
     std::vector<FieldDef> fields;
     SqliteStatement st(*this, "PRAGMA table_info(" + QuoteIdentifier(table) + ")");

@@ -48,6 +48,10 @@ public:
     virtual bool HasTable(const std::string& table) = 0;
     // The tables in the order they were created.
     virtual std::vector<std::string> TableNames() = 0;
+    // CREATE TABLE of a table with its columns' declared types, in SQLite's dialect.
+    virtual std::string CreateTableSql(const std::string& table) = 0;
+    // Rows were written with rowids of their own: new rows go on after the highest.
+    virtual void RowIdsWritten(const std::string& table) = 0;
     virtual int64_t LastInsertRowId() const = 0;
     // Begins a write transaction with the isolation the registry relies on.
     virtual void Begin() = 0;
