@@ -85,13 +85,21 @@ std::optional<std::string> RegisterOrder(Table& orderList, const TkvfOrder& orde
         }
         RegistryRow values = RegistryRowOf(order, order.TotalWithNDS());
         values.OrderFile = orderFile;
-        WriteRegistryRow(db, values, row);
+        // The other rows naming the file go first: one of them may hold the number the row takes.
         for (int64_t other : naming) {
-            if (other != *row) {
+            if (other != row) {
                 Statement st(db, "DELETE FROM \"OrderLst\" WHERE rowid = ?1");
                 st.Bind(1, Value{other});
                 st.Step();
             }
+        }
+        try {
+            WriteRegistryRow(db, values, row);
+        } catch (const KvfError&) {
+            // The number index: the number is another file's row's.
+            if (db.KeyViolated())
+                throw KvfError(NumberTakenMessage(order.OrderNo));
+            throw;
         }
         tx.Commit();
     }

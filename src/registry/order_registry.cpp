@@ -12,6 +12,7 @@
 #include "catalog/table.h"
 #include "model/order.h"
 #include "registry/free_file_name.h"
+#include "registry/registry_database.h"
 #include "registry/removal_claims.h"
 
 #include <algorithm>
@@ -149,7 +150,7 @@ void OpenRegistryDatabase(Database& db, const std::string& folder) {
     ShareRegistryDatabase(db);
     // Idempotent, so two programs making a new registry at once both succeed.
     db.Exec(SchemaSql(DatabaseKind::Registry));
-    FinishRegistryRemovals(db);
+    PrepareRegistry(db);
 }
 
 void ShareRegistryDatabase(Database& db) {
@@ -230,6 +231,11 @@ std::string MissingOrderFileMessage(const std::string& no, const std::string& pa
     return "Невозможно найти файл заказа № " + no + "!\r\nФайл: " + path + ".";
 }
 
+std::string NumberTakenMessage(const std::string& no) {
+    return "Загружаемый заказ № " + no +
+           " уже существует\r\nв реестре заказов, Вы можете только\r\nобновить данные!";
+}
+
 std::string RowUpdatedMessage(const std::string& path, const std::string& previousNo) {
     return "Файл заказа " + path + " уже записан в реестре (заказ № " + previousNo +
            ").\r\nЗапись обновлена по файлу.";
@@ -291,14 +297,22 @@ Registration registerFile(Database& db, const std::string& file, const std::stri
                        std::find(naming.begin(), naming.end(), r.RowId) == naming.end();
             });
             if (numberTaken) {
-                prompter.Error("Загружаемый заказ № " + order.OrderNo +
-                               " уже существует\r\nв реестре заказов, Вы можете только\r\nобновить данные!");
+                prompter.Error(NumberTakenMessage(order.OrderNo));
                 return Registration::Refused;
             }
             const std::string previousNo = target ? fileAndNumberOf(db, *target).second : std::string();
-            WriteRegistryRow(db, row, target);
+            // The other rows naming the file go first: one of them may hold the number the row takes.
             if (target)
                 deleteRows(db, std::vector<int64_t>(naming.begin() + 1, naming.end()));
+            try {
+                WriteRegistryRow(db, row, target);
+            } catch (const KvfError&) {
+                // The number index: another seat wrote the number since it was looked for.
+                if (!db.KeyViolated())
+                    throw;
+                prompter.Error(NumberTakenMessage(order.OrderNo));
+                return Registration::Refused;
+            }
             tx.Commit();
             if (!target)
                 return Registration::Added;

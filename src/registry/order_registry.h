@@ -102,6 +102,8 @@ int MoveRegistryFileRows(Database& db, const std::string& ordersFolder, const st
 
 // "Невозможно найти файл заказа № %s!\r\nФайл: %s."
 std::string MissingOrderFileMessage(const std::string& no, const std::string& path);
+// "Загружаемый заказ № %s уже существует\r\nв реестре заказов, ..."
+std::string NumberTakenMessage(const std::string& no);
 // "Файл заказа %s уже записан в реестре (заказ № %s).\r\nЗапись обновлена по файлу."
 std::string RowUpdatedMessage(const std::string& path, const std::string& previousNo);
 

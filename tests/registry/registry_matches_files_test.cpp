@@ -8,6 +8,7 @@
 #include "model/order.h"
 #include "registry/order_registration.h"
 #include "registry/order_registry.h"
+#include "registry/registry_database.h"
 #include "support/test_orders.h"
 
 #include <algorithm>
@@ -19,7 +20,11 @@ namespace fs = std::filesystem;
 
 class RegistryMatchesFilesCatalog : public CatalogFixture {
 protected:
-    RegistryMatchesFilesCatalog() { fs::create_directories(Orders()); }
+    // Prepared as a program opening it does: one number per row, ignoring case.
+    RegistryMatchesFilesCatalog() {
+        fs::create_directories(Orders());
+        PrepareRegistry(dm_.DB_Registry);
+    }
 
     std::string Orders() const { return (dir_ / "Orders").string(); }
     std::string File(const std::string& name) const { return Orders() + "/" + name; }
@@ -78,6 +83,11 @@ TEST_F(RegistryMatchesFilesCatalog, TheOrderWindowWritesTheRowOfItsFile) {
          "A",
          "A",
          {"A new %X.KFO370"}},
+        {"the first row naming the file takes the number of another",
+         "('A', 'a', '%X.KFO370'), ('Z', 'z', '%X.KFO370')",
+         "z",
+         "",
+         {"z new %X.KFO370"}},
         {"the whole path names the same file",
          "('A', 'a', '" + WholeStored("x.kfo370") + "')",
          "A",
@@ -117,6 +127,15 @@ TEST_F(RegistryMatchesFilesCatalog, RegisteringAFileARowNamesUpdatesThatRowAndSa
         std::vector<std::string>{"Загружаемый заказ № y-1 уже существует\r\nв реестре заказов, Вы можете "
                                  "только\r\nобновить данные!"},
         prompter_.Texts(MessageKind::Error));
+}
+
+TEST_F(RegistryMatchesFilesCatalog, AFileTwoRowsNameTakesTheNumberOfTheSecond) {
+    const std::string x = test::WriteTestOrder(File("x.kfo370"), "x-2");
+    Rows("('X-1', 'a', '%X.KFO370'), ('X-2', 'b', '" + WholeStored("x.kfo370") + "')");
+    const RegisterResult result = RegisterOrderFiles(dm_.DB_Registry, {x}, Orders(), prompter_);
+    EXPECT_EQ(1, result.Updated);
+    EXPECT_EQ(std::vector<std::string>{"x-2 Иванов %X.KFO370"}, Records());
+    EXPECT_TRUE(prompter_.Texts(MessageKind::Error).empty());
 }
 
 TEST_F(RegistryMatchesFilesCatalog, AFileLeavingTheOrdersFolderTakesEveryRowNamingIt) {
