@@ -114,7 +114,11 @@ void Table::Open() {
             if (count.Step())
                 rows.reserve(static_cast<size_t>(count.ColumnInt(0)));
         }
-        Statement st(db_, "SELECT rowid, * FROM " + QuoteIdentifier(tableName_) + " ORDER BY rowid");
+        std::string columns;
+        for (const FieldDef& f : fields)
+            columns += ", " + QuoteIdentifier(f.Name);
+        Statement st(db_,
+                     "SELECT rowid" + columns + " FROM " + QuoteIdentifier(tableName_) + " ORDER BY rowid");
         while (st.Step()) {
             Row r;
             r.RowId = st.ColumnInt(0);
@@ -800,22 +804,23 @@ void Table::WriteRow(const std::vector<Value>& values, std::optional<int64_t> ro
         }
         sql += ") VALUES (" + params + ")";
     }
-    Database::Transaction tx(db_);
-    try {
-        Statement st(db_, sql);
-        for (size_t i = 0; i < fields_.size(); ++i)
-            BindField(st, static_cast<int>(i) + 1, fields_[i], values[i]);
-        if (rowId)
-            st.Bind(static_cast<int>(fields_.size()) + 1, Value{*rowId});
-        st.Step();
-    } catch (const KvfError&) {
-        // Another program stored the same key after this one loaded the table.
-        if (db_.KeyViolated())
-            throw KvfError("Таблица [" + tableName_ + "]: запись с ключом (" + KeyOf(values) + ") уже есть");
-        throw;
-    }
-    newRowId = rowId ? *rowId : db_.LastInsertRowId();
-    tx.Commit();
+    db_.InTransaction([&] {
+        try {
+            Statement st(db_, sql);
+            for (size_t i = 0; i < fields_.size(); ++i)
+                BindField(st, static_cast<int>(i) + 1, fields_[i], values[i]);
+            if (rowId)
+                st.Bind(static_cast<int>(fields_.size()) + 1, Value{*rowId});
+            st.Step();
+        } catch (const KvfError&) {
+            // Another program stored the same key after this one loaded the table.
+            if (db_.KeyViolated())
+                throw KvfError("Таблица [" + tableName_ + "]: запись с ключом (" + KeyOf(values) +
+                               ") уже есть");
+            throw;
+        }
+        newRowId = rowId ? *rowId : db_.LastInsertRowId();
+    });
 }
 
 std::string Table::KeyOf(const std::vector<Value>& values) const {
@@ -899,13 +904,11 @@ void Table::Delete() {
     const Row& r = CurrentRow();
     int64_t rowId = r.RowId;
     int position = cursor_;
-    {
-        Database::Transaction tx(db_);
+    db_.InTransaction([&] {
         Statement st(db_, "DELETE FROM " + QuoteIdentifier(tableName_) + " WHERE rowid=?1");
         st.Bind(1, Value{rowId});
         st.Step();
-        tx.Commit();
-    }
+    });
     rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [&](const Row& x) { return x.RowId == rowId; }),
                 rows_.end());
     RebuildOrder();
@@ -921,9 +924,7 @@ void Table::EmptyTable() {
     if (isQuery_)
         throw KvfError("Запрос [" + objectName_ + "] доступен только для чтения");
     Cancel();
-    Database::Transaction tx(db_);
-    db_.Exec("DELETE FROM " + QuoteIdentifier(tableName_));
-    tx.Commit();
+    db_.InTransaction([&] { db_.Exec("DELETE FROM " + QuoteIdentifier(tableName_)); });
     rows_.clear();
     RebuildOrder();
 }
