@@ -37,8 +37,9 @@ const std::vector<Command>& Commands() {
          "matlist SEL.kfs370 (each of the last three [--config NAME])",
          RunSelection},
         {"config",
-         "kvf config add NAME --catalog DIR --server DIR --reports DIR [--temp DIR] [--default] | kvf config "
-         "list (\"* NAME\" for the default, \"  NAME\" for the others)",
+         "kvf config add NAME --catalog DIR --server DIR --reports DIR [--temp DIR] [--database URL] "
+         "[--default] | kvf config list (\"* NAME\" for the default, \"  NAME\" for the others) | kvf config "
+         "show NAME",
          RunConfig},
         {"settings", "kvf settings dump [--config NAME] | kvf settings set SECTION KEY VALUE [--config NAME]",
          RunSettings},
