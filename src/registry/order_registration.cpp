@@ -57,11 +57,11 @@ std::optional<std::string> RegisterOrder(Table& orderList, const TkvfOrder& orde
     Database& db = orderList.GetDatabase();
     ShareRegistryDatabase(db);
     std::optional<std::string> previousNo;
-    {
-        // The row is chosen and written in one transaction: a number or a file
-        // another program registered a moment ago is found, never registered twice,
-        // and a file another program removed meanwhile is not registered.
-        RegistryTransaction tx(db);
+    // The row is chosen and written in one transaction: a number or a file
+    // another program registered a moment ago is found, never registered twice,
+    // and a file another program removed meanwhile is not registered.
+    WriteRegistry(db, [&] {
+        previousNo.reset();
         if (!orderFile.empty()) {
             const std::string path = OrderFileOnDisk(ordersDir, orderFile);
             if (!IdentityOf(path))
@@ -101,8 +101,7 @@ std::optional<std::string> RegisterOrder(Table& orderList, const TkvfOrder& orde
                 throw KvfError(NumberTakenMessage(order.OrderNo));
             throw;
         }
-        tx.Commit();
-    }
+    });
     reloadKeepingPlace(orderList);
     return previousNo;
 }
@@ -111,11 +110,7 @@ void MoveRegisteredFile(Table& orderList, const std::string& ordersDir, const st
                         const std::string& to) {
     Database& db = orderList.GetDatabase();
     ShareRegistryDatabase(db);
-    {
-        RegistryTransaction tx(db);
-        MoveRegistryFileRows(db, ordersDir, from, to);
-        tx.Commit();
-    }
+    WriteRegistry(db, [&] { MoveRegistryFileRows(db, ordersDir, from, to); });
     reloadKeepingPlace(orderList);
 }
 

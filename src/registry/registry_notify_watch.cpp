@@ -6,15 +6,13 @@
 
 namespace kvf {
 
-const char* const kRegistryNotifySql = R"SQL(
-CREATE OR REPLACE FUNCTION "OrderLstChanged"() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  PERFORM pg_notify(TG_TABLE_SCHEMA || '.OrderLst', '');
-  RETURN NULL;
-END $$;
-CREATE OR REPLACE TRIGGER "OrderLstChanged" AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON "OrderLst"
-  FOR EACH STATEMENT EXECUTE FUNCTION "OrderLstChanged"();
-)SQL";
+// Lower case and a quoted body: the server's back end reads the program's SQL
+// as SQLite's dialect (catalog/pg_sql.h) and would quote capitalised words.
+const char* const kRegistryNotifySql =
+    "create or replace function \"OrderLstChanged\"() returns trigger language plpgsql as "
+    "'begin perform pg_notify(TG_TABLE_SCHEMA || ''.OrderLst'', ''''); return null; end';"
+    "create or replace trigger \"OrderLstChanged\" after insert or update or delete or truncate "
+    "on \"OrderLst\" for each statement execute function \"OrderLstChanged\"()";
 
 std::string RegistryChannel(const std::string& schema) {
     return schema + ".OrderLst";

@@ -2,13 +2,12 @@
 // follow their file when it moves or leaves, and the check finds the rows that
 // do not describe their file.
 
-#include "../catalog/catalog_fixture.h"
 #include "base/atomic_file.h"
 #include "base/text.h"
 #include "model/order.h"
 #include "registry/order_registration.h"
 #include "registry/order_registry.h"
-#include "registry/registry_database.h"
+#include "registry_backends.h"
 #include "support/test_orders.h"
 
 #include <algorithm>
@@ -18,13 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RegistryMatchesFilesCatalog : public CatalogFixture {
+class RegistryMatchesFilesCatalog : public RegistryBackendTest {
 protected:
-    // Prepared as a program opening it does: one number per row, ignoring case.
-    RegistryMatchesFilesCatalog() {
-        fs::create_directories(Orders());
-        PrepareRegistry(dm_.DB_Registry);
-    }
+    RegistryMatchesFilesCatalog() { fs::create_directories(Orders()); }
 
     std::string Orders() const { return (dir_ / "Orders").string(); }
     std::string File(const std::string& name) const { return Orders() + "/" + name; }
@@ -59,7 +54,9 @@ protected:
     }
 };
 
-TEST_F(RegistryMatchesFilesCatalog, TheOrderWindowWritesTheRowOfItsFile) {
+INSTANTIATE_TEST_SUITE_P(, RegistryMatchesFilesCatalog, kRegistryBackends, BackendName);
+
+TEST_P(RegistryMatchesFilesCatalog, TheOrderWindowWritesTheRowOfItsFile) {
     struct Case {
         const char* name;
         std::string rows;
@@ -104,7 +101,7 @@ TEST_F(RegistryMatchesFilesCatalog, TheOrderWindowWritesTheRowOfItsFile) {
     }
 }
 
-TEST_F(RegistryMatchesFilesCatalog, RegisteringAFileARowNamesUpdatesThatRowAndSaysSo) {
+TEST_P(RegistryMatchesFilesCatalog, RegisteringAFileARowNamesUpdatesThatRowAndSaysSo) {
     const std::string x = test::WriteTestOrder(File("x.kfo370"), "X-2", "Новый");
     Rows("('X-1', 'old', '%X.KFO370'), ('X-1 copy', 'old', '" + WholeStored("x.kfo370") + "')");
 
@@ -129,7 +126,7 @@ TEST_F(RegistryMatchesFilesCatalog, RegisteringAFileARowNamesUpdatesThatRowAndSa
         prompter_.Texts(MessageKind::Error));
 }
 
-TEST_F(RegistryMatchesFilesCatalog, AFileTwoRowsNameTakesTheNumberOfTheSecond) {
+TEST_P(RegistryMatchesFilesCatalog, AFileTwoRowsNameTakesTheNumberOfTheSecond) {
     const std::string x = test::WriteTestOrder(File("x.kfo370"), "x-2");
     Rows("('X-1', 'a', '%X.KFO370'), ('X-2', 'b', '" + WholeStored("x.kfo370") + "')");
     const RegisterResult result = RegisterOrderFiles(dm_.DB_Registry, {x}, Orders(), prompter_);
@@ -138,7 +135,7 @@ TEST_F(RegistryMatchesFilesCatalog, AFileTwoRowsNameTakesTheNumberOfTheSecond) {
     EXPECT_TRUE(prompter_.Texts(MessageKind::Error).empty());
 }
 
-TEST_F(RegistryMatchesFilesCatalog, AFileLeavingTheOrdersFolderTakesEveryRowNamingIt) {
+TEST_P(RegistryMatchesFilesCatalog, AFileLeavingTheOrdersFolderTakesEveryRowNamingIt) {
     struct Case {
         const char* name;
         RemovalKind kind;
@@ -176,7 +173,7 @@ TEST_F(RegistryMatchesFilesCatalog, AFileLeavingTheOrdersFolderTakesEveryRowNami
     }
 }
 
-TEST_F(RegistryMatchesFilesCatalog, RowsFollowARenamedFile) {
+TEST_P(RegistryMatchesFilesCatalog, RowsFollowARenamedFile) {
     Rows("('A-1', 'a', '%A.KFO370'), ('B-1', 'b', '%B.KFO370'), ('C-1', 'c', '%C.KFO370')");
     {
         Database::Transaction tx(dm_.DB_Registry);
@@ -187,7 +184,7 @@ TEST_F(RegistryMatchesFilesCatalog, RowsFollowARenamedFile) {
     EXPECT_EQ((std::vector<std::string>{"A-1 a " + WholeStored("b.kfo370"), "C-1 c %C.KFO370"}), Records());
 }
 
-TEST_F(RegistryMatchesFilesCatalog, TheDetailsPageCannotNameAnotherRowsFile) {
+TEST_P(RegistryMatchesFilesCatalog, TheDetailsPageCannotNameAnotherRowsFile) {
     Rows("('A-1', 'a', '%A.KFO370'), ('B-1', 'b', '%B.KFO370')");
     EXPECT_FALSE(
         SetRegistryDetails(dm_.DB_Registry, Orders(), "B-1", WholeStored("a.kfo370"), "note", prompter_));
@@ -201,7 +198,7 @@ TEST_F(RegistryMatchesFilesCatalog, TheDetailsPageCannotNameAnotherRowsFile) {
     EXPECT_EQ((std::vector<std::string>{"A-1 a " + WholeStored("a.kfo370"), "B-1 b %C.KFO370"}), Records());
 }
 
-TEST_F(RegistryMatchesFilesCatalog, TheCheckFindsRowsThatDoNotDescribeTheirFile) {
+TEST_P(RegistryMatchesFilesCatalog, TheCheckFindsRowsThatDoNotDescribeTheirFile) {
     test::WriteTestOrder(File("good.kfo370"), "G-1");
     test::WriteTestOrder(File("other.kfo370"), "O-2", "Файлов");
     WriteFileAtomic(File("junk.kfo370"), "not an order");
