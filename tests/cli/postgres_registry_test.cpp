@@ -72,12 +72,12 @@ TEST_F(PostgresRegistryAdd, TenProgramsAtOnceWriteEveryRowOnce) {
     std::map<std::string, std::string> expected;
     for (int p = 0; p < kPrograms; ++p)
         commands.push_back(addCommand(inst.WriteOrders("P" + std::to_string(p), kFiles, expected)));
+    // Made beforehand, as a firm sets its database up before the seats use it.
+    Database registry("PZDB_Registry", DatabaseKind::Registry);
+    OpenServerRegistry(registry, db->Url());
     const std::vector<KvfRun> runs = RunKvfAtOnce(commands, inst.home.Path("."));
     for (const KvfRun& r : runs)
         EXPECT_EQ(0, r.status) << r.err;
-
-    Database registry("PZDB_Registry", DatabaseKind::Registry);
-    OpenServerRegistry(registry, db->Url());
     EXPECT_EQ(expected, filesOfNumbers(ReadRegistryRows(registry)));
 }
 
@@ -95,6 +95,13 @@ public:
     ~OwnServer() { std::system(("bash " + script() + " stop " + state_).c_str()); }
 
     bool Running() const { return values_.count("port") != 0; }
+    // The tests' servers commit without waiting for the log; this one keeps every commit through a stop.
+    void KeepCommits() const {
+        Database db("admin", DatabaseKind::Registry);
+        db.OpenServer(Url());
+        db.Exec("alter system set synchronous_commit = on");
+        Statement(db, "select pg_reload_conf()").Step();
+    }
     std::string Url() const {
         return "postgresql://" + values_.at("user") + "@/" + values_.at("database") +
                "?host=" + values_.at("folder") + "&port=" + values_.at("port");
@@ -131,6 +138,7 @@ TEST_F(PostgresRegistryFault, AServerStoppedDuringARegistrationLeavesTheRegistry
     test::TempFolder folder("kvf-pg-fault");
     OwnServer server(folder.Path().string());
     ASSERT_TRUE(server.Running());
+    server.KeepCommits();
     ServerInstall inst(server.Url());
     std::map<std::string, std::string> stored;
     const std::vector<std::string> files = inst.WriteOrders("F", 400, stored);
