@@ -50,7 +50,9 @@ TEST_F(PostgresRegistryChangeWatch, TellsEveryCommitOnce) {
     EXPECT_FALSE(changedWithin(300ms)) << "told once";
     run("INSERT INTO \"OrderLst\" VALUES ('2'); UPDATE \"OrderLst\" SET \"No\" = '3'");
     run("DELETE FROM \"OrderLst\"");
-    EXPECT_TRUE(changedWithin(2s)) << "two commits between two questions";
+    // Both notices have arrived by the next question.
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(watch->Changed()) << "two commits between two questions";
     EXPECT_FALSE(changedWithin(300ms));
     run("TRUNCATE \"OrderLst\"");
     EXPECT_TRUE(changedWithin(2s));
