@@ -3,12 +3,14 @@
 // catalog articles, strike plates, colour accessories and accessories for a
 // third of the articles. Measures one sash's composition pass and the full
 // recalculation of orders of 10, 100 and 1,000 positions, both also with the
-// composition trace recorded, and the comparison of a registry of 1,000
-// orders of 10 positions against a second catalog.
+// composition trace recorded, the comparison of a registry of 1,000 orders
+// of 10 positions against a second catalog, and opening the catalog from its
+// file and from a PostgreSQL server.
 
 #include "base/typed_stream.h"
 #include "catalog/catalog_lookups.h"
 #include "catalog/database.h"
+#include "catalog/database_copy.h"
 #include "catalog/tdm.h"
 #include "engine/composition_trace.h"
 #include "engine/fittings_engine.h"
@@ -517,6 +519,34 @@ void BM_SetFurnPreview(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SetFurnPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Opening every table of the generated catalog: from its SQLite file (server
+// 0), and from a PostgreSQL database it was pushed to (server 1), named by
+// the connection URL in KVF_BENCH_POSTGRES; the database's catalog schema is
+// replaced.
+void BM_OpenCatalog(benchmark::State& state) {
+    BenchCatalog& catalog = BenchCatalog::Get();
+    TDM dm;
+    QuietPrompter prompter;
+    if (state.range(0) == 0) {
+        dm.DB_Catalog.Open(catalog.folder, false);
+    } else {
+        const char* url = std::getenv("KVF_BENCH_POSTGRES");
+        if (url == nullptr) {
+            state.SkipWithError("KVF_BENCH_POSTGRES names no PostgreSQL database");
+            return;
+        }
+        dm.DB_Catalog.OpenServer(url);
+        CopyDatabase(catalog.dm.DB_Catalog, dm.DB_Catalog);
+    }
+    for (auto _ : state) {
+        for (Table* table : dm.CatalogTables())
+            table->Close();
+        if (!dm.OpenCatalogTables(prompter))
+            state.SkipWithError("the catalog does not open");
+    }
+}
+BENCHMARK(BM_OpenCatalog)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kvf

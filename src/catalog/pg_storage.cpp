@@ -253,22 +253,32 @@ void PgStorage::Reconnect() {
 
 PGresult* PgStorage::Run(const std::string& sql, const std::vector<const char*>& values,
                          const std::vector<int>& lengths, const std::vector<int>& formats) {
-    if (conn_ == nullptr || PQstatus(conn_) == CONNECTION_BAD) {
-        // A connection found broken before a transaction began is made again;
-        // inside one, the work done so far is gone and the caller must know.
-        if (inTransaction_ || conn_ == nullptr) {
-            sqlState_ = "08006";
-            message_.clear();
-            throw KvfError(Reason());
-        }
-        connect();
+    // A connection found lost outside a transaction is made again and the
+    // call sent once more; inside one, the work done so far is gone and the
+    // caller must know (Database::InTransaction does it again).
+    if (conn_ == nullptr || (inTransaction_ && PQstatus(conn_) == CONNECTION_BAD)) {
+        sqlState_ = "08006";
+        message_.clear();
+        throw KvfError(Reason());
     }
+    const auto exec = [&] {
+        return PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+                            lengths.empty() ? nullptr : lengths.data(),
+                            formats.empty() ? nullptr : formats.data(), 0);
+    };
+    const auto succeeded = [](PGresult* r) {
+        return PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    };
     sqlState_.clear();
-    PGresult* r = PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
-                               lengths.empty() ? nullptr : lengths.data(),
-                               formats.empty() ? nullptr : formats.data(), 0);
-    const ExecStatusType status = PQresultStatus(r);
-    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+    if (PQstatus(conn_) == CONNECTION_BAD)
+        connect();
+    PGresult* r = exec();
+    if (!succeeded(r) && !inTransaction_ && PQstatus(conn_) == CONNECTION_BAD) {
+        PQclear(r);
+        connect();
+        r = exec();
+    }
+    if (succeeded(r))
         return r;
     fail(r);
 }
@@ -442,8 +452,14 @@ void PgStorage::Begin() {
 }
 
 void PgStorage::Commit() {
+    // A COMMIT that meets a lost connection must fail, never go to a new one.
+    try {
+        PQclear(Run("COMMIT"));
+    } catch (const KvfError&) {
+        inTransaction_ = false;
+        throw;
+    }
     inTransaction_ = false;
-    PQclear(Run("COMMIT"));
 }
 
 void PgStorage::Rollback() {

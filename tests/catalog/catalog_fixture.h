@@ -5,7 +5,7 @@
 
 #include "base/scripted_prompter.h"
 #include "catalog/tdm.h"
-#include "support/server_database.h"
+#include "support/postgres_server.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +30,9 @@ protected:
             std::filesystem::create_directories(dir_ / sub);
         folders_ = {(dir_ / "catalog").string(), (dir_ / "registry").string(), (dir_ / "report").string()};
         if (backend == Backend::Postgres) {
-            if (!test::ServerDatabase::Available())
+            if (test::RunningPostgres() == nullptr)
                 return;
-            server_ = std::make_unique<test::ServerDatabase>();
+            server_ = std::make_unique<test::PostgresDatabase>();
             folders_.Server = server_->Url();
         }
         opened_ = true;
@@ -42,14 +42,14 @@ protected:
 
     void SetUp() override {
         if (!opened_)
-            GTEST_SKIP() << test::ServerDatabase::kSkipMessage;
+            GTEST_SKIP() << test::kNoPostgres;
     }
 
     void Sql(const std::string& sql) { dm_.DB_Catalog.Exec(sql); }
     void OpenAll() { ASSERT_TRUE(dm_.OpenCatalogTables(prompter_)); }
 
     test::TempFolder temp_{"kvf-catalog-test"};
-    std::unique_ptr<test::ServerDatabase> server_;
+    std::unique_ptr<test::PostgresDatabase> server_;
     bool opened_ = false;
     const std::filesystem::path& dir_ = temp_.Path();
     DatabaseFolders folders_;
