@@ -464,8 +464,15 @@ void PgStorage::Commit() {
 
 void PgStorage::Rollback() {
     inTransaction_ = false;
-    if (conn_ != nullptr && PQstatus(conn_) == CONNECTION_OK)
-        PQclear(Run("ROLLBACK"));
+    if (conn_ == nullptr || PQstatus(conn_) != CONNECTION_OK)
+        return;
+    // The rollback follows a failure (a conflict at COMMIT among them): the
+    // caller asks after that failure, not after the rollback.
+    std::string state = sqlState_;
+    std::string message = message_;
+    PQclear(Run("ROLLBACK"));
+    sqlState_ = std::move(state);
+    message_ = std::move(message);
 }
 
 } // namespace kvf

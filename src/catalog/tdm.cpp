@@ -122,10 +122,10 @@ bool TDM::OpenServerDatabase(Database& db, const std::string& url, Prompter& pro
 bool TDM::OpenDatabases(const DatabaseFolders& folders, Prompter& prompter, int codePage,
                         bool createCatalog) {
     if (!folders.Server.empty()) {
-        bool ok = OpenServerDatabase(DB_Catalog, folders.Server, prompter);
-        ok = OpenServerDatabase(DB_Registry, folders.Server, prompter) && ok;
-        ok = OpenServerDatabase(DB_Report, folders.Server, prompter) && ok;
-        return ok;
+        // The three live on one server: when it does not answer, one message says so.
+        return OpenServerDatabase(DB_Catalog, folders.Server, prompter) &&
+               OpenServerDatabase(DB_Registry, folders.Server, prompter) &&
+               OpenServerDatabase(DB_Report, folders.Server, prompter);
     }
     bool ok = OpenDatabase(DB_Catalog, folders.Catalog, prompter, codePage, createCatalog);
     ok = OpenDatabase(DB_Registry, folders.Registry, prompter, codePage) && ok;

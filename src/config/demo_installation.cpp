@@ -126,8 +126,13 @@ DemoFolders InstallDemo(Registry& registry, const DemoSource& source, const std:
             return folders;
         }
     }
-    AddConfiguration(registry, {DemoConfigName, folders.CatalogDir, folders.ServerDir, folders.ReportDir,
-                                folders.TempDir, true, {}});
+    AddConfiguration(registry, {DemoConfigName,
+                                folders.CatalogDir,
+                                folders.ServerDir,
+                                folders.ReportDir,
+                                folders.TempDir,
+                                true,
+                                {}});
     return folders;
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace kvf {
 namespace {
 
@@ -29,7 +31,7 @@ TEST(ServerUnreachable, MessageNamesTheServerAndWhatToCheck) {
     DatabaseFolders folders;
     folders.Server = "host=127.0.0.1 port=1 user=designer dbname=firm connect_timeout=5";
     EXPECT_FALSE(dm.OpenDatabases(folders, prompter));
-    ASSERT_EQ(3u, prompter.records.size());
+    ASSERT_EQ(1u, prompter.records.size());
     EXPECT_EQ(0u, prompter.records[0].text.find("Ошибка открытия базы данных PZDB_Catalog ["));
 }
 
@@ -56,6 +58,37 @@ protected:
 
     Database db_{"PZDB_Catalog", DatabaseKind::Catalog};
 };
+
+// Two seats that each read the table and then add to it cannot both commit;
+// the one refused learns it was a conflict (to run its work again), also
+// when the refusal comes at COMMIT and the rollback follows it.
+TEST_F(PostgresFaults, TheLoserOfAConflictIsToldItWasAConflict) {
+    Database other{"PZDB_Catalog", DatabaseKind::Catalog};
+    other.OpenServer(db->Url());
+    auto readThenAdd = [](Database& seat, const char* color) {
+        Statement count(seat, "SELECT count(*) FROM COLORSET");
+        count.Step();
+        Statement insert(seat, std::string("INSERT INTO COLORSET (Color) VALUES ('") + color + "')");
+        insert.Step();
+    };
+    auto first = std::make_unique<Database::Transaction>(db_);
+    readThenAdd(db_, "A");
+    bool refused = false;
+    try {
+        Database::Transaction second(other);
+        readThenAdd(other, "B");
+        first->Commit();
+        first.reset();
+        second.Commit();
+    } catch (const KvfError&) {
+        refused = true;
+    }
+    if (first) // refused before the first had committed
+        first->Commit();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(StorageFault::Serialization, other.LastFault());
+    EXPECT_EQ(1, Rows());
+}
 
 // Work cut off by a lost connection is done once more on a new connection;
 // cut off again, it is reported. Either way no row is written twice or half.

@@ -594,5 +594,24 @@ TEST_F(MainFormTest, ACatalogFolderWithoutItsCatalogOpensNothing) {
         << prompter.records[0].text;
 }
 
+TEST_F(MainFormTest, AServerThatDoesNotAnswerIsOfferedAgainUntilTheUserCancels) {
+    TDM dm;
+    paths.Database = "postgresql://designer@127.0.0.1:1/firm?connect_timeout=5";
+    auto form = makeForm();
+    context->Dm = &dm;
+    prompter.twoButtonAnswers = {1, 2};
+    form->Initialise();
+    EXPECT_FALSE(dm.DB_Catalog.IsOpen());
+    std::vector<MessageKind> kinds;
+    for (const auto& r : prompter.records)
+        kinds.push_back(r.kind);
+    // Each attempt: one error naming the server, then the question.
+    EXPECT_EQ((std::vector<MessageKind>{MessageKind::Error, MessageKind::TwoButton, MessageKind::Error,
+                                        MessageKind::TwoButton}),
+              kinds);
+    EXPECT_NE(std::string::npos, prompter.records[0].text.find("127.0.0.1:1")) << prompter.records[0].text;
+    EXPECT_EQ("Сервер базы данных не отвечает. Повторить подключение?", prompter.records[1].text);
+}
+
 } // namespace
 } // namespace kvf

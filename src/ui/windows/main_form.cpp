@@ -810,9 +810,13 @@ void TMainForm::NewsRequest() {
 void TMainForm::Initialise() {
     if (ctx_.Dm != nullptr) {
         // The catalog comes with the installation: a missing one is reported, never made empty.
-        ctx_.Dm->OpenDatabases(
-            {ctx_.Paths.CatalogDir, ctx_.Paths.RegistryDir, ctx_.Paths.ReportDir, ctx_.Paths.Database},
-            ctx_.prompter, 0, false);
+        const DatabaseFolders folders{ctx_.Paths.CatalogDir, ctx_.Paths.RegistryDir, ctx_.Paths.ReportDir,
+                                      ctx_.Paths.Database};
+        // A server may be back a moment later (a restart, the network): the user may try again.
+        while (!ctx_.Dm->OpenDatabases(folders, ctx_.prompter, 0, false) && !folders.Server.empty() &&
+               ctx_.prompter.TwoButton("Вопрос", "Сервер базы данных не отвечает. Повторить подключение?",
+                                       "Повторить", "Отмена") == 1) {
+        }
         if (ctx_.Dm->DB_Catalog.IsOpen()) {
             ctx_.Dm->OpenCatalogTables(ctx_.prompter);
         }
