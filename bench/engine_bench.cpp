@@ -21,6 +21,7 @@
 #include "model/shape.h"
 #include "registry/registry_compare.h"
 
+#include "postgres_bench_server.h"
 #include "quiet_prompter.h"
 
 #include <benchmark/benchmark.h>
@@ -521,9 +522,9 @@ void BM_SetFurnPreview(benchmark::State& state) {
 BENCHMARK(BM_SetFurnPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Opening every table of the generated catalog: from its SQLite file (server
-// 0), and from a PostgreSQL database it was pushed to (server 1), named by
-// the connection URL in KVF_BENCH_POSTGRES; the database's catalog schema is
-// replaced.
+// 0), and from a PostgreSQL database it was pushed to (server 1): the one
+// KVF_BENCH_POSTGRES names (its catalog schema is replaced), or else a server
+// of the benchmark's own.
 void BM_OpenCatalog(benchmark::State& state) {
     BenchCatalog& catalog = BenchCatalog::Get();
     TDM dm;
@@ -531,9 +532,12 @@ void BM_OpenCatalog(benchmark::State& state) {
     if (state.range(0) == 0) {
         dm.DB_Catalog.Open(catalog.folder, false);
     } else {
-        const char* url = std::getenv("KVF_BENCH_POSTGRES");
-        if (url == nullptr) {
-            state.SkipWithError("KVF_BENCH_POSTGRES names no PostgreSQL database");
+        static PostgresBenchServer own(catalog.folder + "/postgres-server.txt");
+        const char* named = std::getenv("KVF_BENCH_POSTGRES");
+        const std::string url = named != nullptr ? named : own.Url();
+        if (url.empty()) {
+            state.SkipWithError(
+                "no PostgreSQL server could be started (scripts/install-deps.sh installs one)");
             return;
         }
         dm.DB_Catalog.OpenServer(url);

@@ -15,6 +15,7 @@
 #include "config/paths.h"
 #include "config/registry.h"
 #include "config/setup.h"
+#include "postgres_bench_server.h"
 #include "registry/order_registry.h"
 #include "ui/models/order_list_model.h"
 #include "ui/windows/app_context.h"
@@ -26,8 +27,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,29 +103,17 @@ Installation& installation() {
 // A PostgreSQL server of the benchmark's own, its registry holding kRows
 // orders, and the configuration "BenchServer" on it; stopped at the end.
 struct Server {
-    Server() {
-        const std::string start = script() + " start " + state();
-        if (std::system(start.c_str()) != 0)
+    Server() : server(installation().root + "/postgres-server.txt") {
+        url = server.Url();
+        if (url.empty())
             return;
-        std::ifstream in(state());
-        std::map<std::string, std::string> values;
-        for (std::string line; std::getline(in, line);)
-            if (const auto eq = line.find('='); eq != std::string::npos)
-                values[line.substr(0, eq)] = line.substr(eq + 1);
-        if (values["port"].empty())
-            return;
-        url = "postgresql://" + values["user"] + "@/" + values["database"] + "?host=" + values["folder"] +
-              "&port=" + values["port"];
         installation().addConfiguration("BenchServer", url);
         Database db("PZDB_Registry", DatabaseKind::Registry);
         OpenServerRegistry(db, url);
         fillRegistry(db);
     }
-    ~Server() { std::system((script() + " stop " + state()).c_str()); }
 
-    static std::string script() { return "bash " KVF_SOURCE_DIR "/tests/support/postgres_server.sh"; }
-    static std::string state() { return installation().root + "/postgres-server.txt"; }
-
+    PostgresBenchServer server;
     std::string url; // empty: no server could be started
 };
 
