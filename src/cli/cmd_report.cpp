@@ -211,9 +211,9 @@ int reportEval(const std::vector<std::string>& words, std::ostream& out, std::os
 } // namespace
 
 int RunReport(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    if (words.empty() || words[0] != "eval")
-        throw UsageError{"kvf report eval FILE \"EXPR\" ..."};
-    return reportEval(std::vector<std::string>(words.begin() + 1, words.end()), out, err);
+    static const std::vector<SubCommand> table = {
+        {"eval", reportEval}, {"push", RunReportPush}, {"pull", RunReportPull}};
+    return RunSubCommand(table, words, out, err);
 }
 
 } // namespace kvf::cli

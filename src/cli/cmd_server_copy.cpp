@@ -5,6 +5,8 @@
 //   kvf registry push DIR --database URL    DIR: a registry folder with registry.sqlite,
 //                                           or with Paradox tables
 //   kvf registry pull URL DIR               writes DIR/registry.sqlite
+//   kvf report push DIR --database URL      DIR: a report folder with reports.sqlite
+//   kvf report pull URL DIR                 writes DIR/reports.sqlite (the templates stay in the folder)
 // A push replaces the server's tables in one transaction, so a seat reading
 // meanwhile sees the old or the new database, never a mix. A pull writes a
 // temporary file beside the target and renames it into place. A server that
@@ -16,6 +18,7 @@
 #include "catalog/paradox_import.h"
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "registry/registry_database.h"
 
 #include <unistd.h>
 
@@ -37,6 +40,7 @@ struct Moved {
 
 constexpr Moved kCatalog{DatabaseKind::Catalog, "Каталог", "папки каталога"};
 constexpr Moved kRegistry{DatabaseKind::Registry, "Реестр", "папки реестра"};
+constexpr Moved kReports{DatabaseKind::Report, "Список отчетов", "папки отчетов"};
 
 // A folder of the system's temporary folder, removed with its contents.
 class ScratchFolder {
@@ -96,6 +100,10 @@ int push(const Moved& moved, const std::vector<std::string>& words, std::ostream
     out << moved.what << " из " << moved.folder << " " << dir << ":\n";
     tellTables(source, out);
     CopyDatabase(source, server);
+    // The one who pushes owns the tables: only they can add the number index
+    // and the change notices the seats rely on.
+    if (moved.kind == DatabaseKind::Registry)
+        PrepareRegistry(server);
     out << moved.what << " записан на сервер.\n";
     return 0;
 }
@@ -146,6 +154,14 @@ int RunRegistryPush(const std::vector<std::string>& words, std::ostream& out, st
 
 int RunRegistryPull(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     return pull(kRegistry, words, out, err);
+}
+
+int RunReportPush(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    return push(kReports, words, out, err);
+}
+
+int RunReportPull(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    return pull(kReports, words, out, err);
 }
 
 } // namespace kvf::cli

@@ -67,7 +67,7 @@ const std::vector<Command>& Commands() {
          RunPrint},
         {"report",
          "kvf report eval FILE \"EXPR\" [--pos NO] [--sash N] [--item I] [--mat I [--by-name]] [--config "
-         "NAME]",
+         "NAME] | push DIR --database URL | pull URL DIR",
          RunReport},
         {"export",
          "kvf export tbm|vorne|xml FILE [--out PATH] [--firm-id X] [--firm-name X] [--order-no N] "

@@ -88,5 +88,7 @@ int RunCatalogPush(const std::vector<std::string>& words, std::ostream& out, std
 int RunCatalogPull(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int RunRegistryPush(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int RunRegistryPull(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int RunReportPush(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int RunReportPull(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 
 } // namespace kvf::cli

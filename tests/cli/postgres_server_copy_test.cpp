@@ -1,4 +1,4 @@
-// `kvf catalog push/pull` and `kvf registry push/pull` against the run's
+// `kvf catalog|registry|report push/pull` against the run's
 // PostgreSQL server: what goes up comes back row for row, in order; a push
 // over a catalog replaces it at once; a server out of reach writes nothing.
 
@@ -54,21 +54,34 @@ protected:
     std::string dir(const std::string& name) const { return folder.File(name); }
 };
 
-TEST_F(PostgresServerCopy, TheDemoCatalogComesBackRowForRow) {
-    const Result pushed = run({"catalog", "push", KVF_DEMO_CATALOG_DIR, "--database", db->Url()});
-    ASSERT_EQ(0, pushed.status) << pushed.err;
-    EXPECT_NE(std::string::npos, pushed.out.find("  FrnSet: ")) << pushed.out;
-    const Result pulled = run({"catalog", "pull", db->Url(), dir("back")});
-    ASSERT_EQ(0, pulled.status) << pulled.err;
-    expectSameTables(tablesOf(DatabaseKind::Catalog, KVF_DEMO_CATALOG_DIR),
-                     tablesOf(DatabaseKind::Catalog, dir("back")));
-    for (const auto& entry : fs::directory_iterator(dir("back")))
-        EXPECT_EQ("catalog.sqlite", entry.path().filename()) << "no temporary file is left";
+// The demo catalog and the demo report list go up and come back row for row.
+TEST_F(PostgresServerCopy, TheDemoCatalogAndReportListComeBackRowForRow) {
+    const struct {
+        const char* command;
+        DatabaseKind kind;
+        const char* folder;
+        const char* file;
+        const char* someTable;
+    } cases[] = {
+        {"catalog", DatabaseKind::Catalog, KVF_DEMO_CATALOG_DIR, "catalog.sqlite", "  FrnSet: "},
+        {"report", DatabaseKind::Report, KVF_DEMO_REPORT_DIR, "reports.sqlite", "  Report: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const Result pushed = run({c.command, "push", c.folder, "--database", db->Url()});
+        ASSERT_EQ(0, pushed.status) << pushed.err;
+        EXPECT_NE(std::string::npos, pushed.out.find(c.someTable)) << pushed.out;
+        const std::string back = dir(std::string("back-") + c.command);
+        const Result pulled = run({c.command, "pull", db->Url(), back});
+        ASSERT_EQ(0, pulled.status) << pulled.err;
+        expectSameTables(tablesOf(c.kind, c.folder), tablesOf(c.kind, back));
+        for (const auto& entry : fs::directory_iterator(back))
+            EXPECT_EQ(c.file, entry.path().filename()) << "no temporary file is left";
 
-    // A second pull replaces the file.
-    ASSERT_EQ(0, run({"catalog", "pull", db->Url(), dir("back")}).status);
-    expectSameTables(tablesOf(DatabaseKind::Catalog, KVF_DEMO_CATALOG_DIR),
-                     tablesOf(DatabaseKind::Catalog, dir("back")));
+        // A second pull replaces the file.
+        ASSERT_EQ(0, run({c.command, "pull", db->Url(), back}).status);
+        expectSameTables(tablesOf(c.kind, c.folder), tablesOf(c.kind, back));
+    }
 }
 
 TEST_F(PostgresServerCopy, TheRegistryLosesNoRow) {
@@ -81,6 +94,10 @@ TEST_F(PostgresServerCopy, TheRegistryLosesNoRow) {
     const std::string registryDir = install.home.Path("srv/Registry");
     const Result pushed = run({"registry", "push", registryDir, "--database", db->Url()});
     ASSERT_EQ(0, pushed.status) << pushed.err;
+    // The one who pushes owns the tables, so the push makes what seats
+    // without that right rely on: the number index and the change notices.
+    EXPECT_EQ("t", db->Execute("select to_regclass('registry.\"OrderLstNoUpper\"') is not null"));
+    EXPECT_EQ("1", db->Execute("select count(*) from pg_trigger where tgname = 'OrderLstChanged'"));
     ASSERT_EQ(0, run({"registry", "pull", db->Url(), dir("registry")}).status);
     const auto expected = tablesOf(DatabaseKind::Registry, registryDir);
     expectSameTables(expected, tablesOf(DatabaseKind::Registry, dir("registry")));
