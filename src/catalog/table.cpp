@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace kvf {
 
@@ -165,10 +164,12 @@ void Table::Open() {
             int64_t rowId = ++ordinal;
             size_t k = 0;
             for (int i = 0; i < n; ++i) {
-                if (i == rowIdColumn)
+                if (i == rowIdColumn) {
                     rowId = st.ColumnInt(i);
-                else
-                    values[k] = NormalizeValue(fields[k], st.Column(i)), ++k;
+                } else {
+                    values[k] = NormalizeValue(fields[k], st.Column(i));
+                    ++k;
+                }
             }
             store->Append(rowId, values);
         }
