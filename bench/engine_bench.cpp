@@ -3,16 +3,19 @@
 // catalog articles, strike plates, colour accessories and accessories for a
 // third of the articles. Measures one sash's composition pass and the full
 // recalculation of orders of 10, 100 and 1,000 positions, both also with the
-// composition trace recorded, and the comparison of a registry of 1,000
-// orders of 10 positions against a second catalog.
+// composition trace recorded, the comparison of a registry of 1,000 orders
+// of 10 positions against a second catalog, and opening the catalog from its
+// file and from a PostgreSQL server.
 
 #include "base/typed_stream.h"
 #include "catalog/catalog_lookups.h"
 #include "catalog/database.h"
+#include "catalog/database_copy.h"
 #include "catalog/tdm.h"
 #include "engine/composition_trace.h"
 #include "engine/fittings_engine.h"
 #include "engine/order_recalc.h"
+#include "engine/worker_catalogs.h"
 #include "model/construction.h"
 #include "model/order.h"
 #include "model/shape.h"
@@ -278,18 +281,23 @@ void BM_ComputeCompositionOneSashTraced(benchmark::State& state) {
 BENCHMARK(BM_ComputeCompositionOneSashTraced)->Unit(benchmark::kMicrosecond);
 
 // Each round recalculates positions not seen before, so no round profits from
-// the filters an earlier one compiled: the cost of a fresh order.
+// the filters an earlier one compiled: the cost of a fresh order. The second
+// argument is the number of threads: 1, or 0 for one worker per core, each on
+// a read-only copy of the catalog made before the first round.
 void BM_RecalcOrder(benchmark::State& state) {
     BenchCatalog& catalog = BenchCatalog::Get();
     const int n = static_cast<int>(state.range(0));
+    const WorkerCatalogs workers(catalog.dm, static_cast<int>(state.range(1)));
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<TkvfOrder> order = makeOrder(n, 1000000 + n * round++);
         CatalogLookups lookups(catalog.dm, {&order->Currencies, order->CurrencyID});
         EngineContext ctx{catalog.dm, lookups, catalog.prompter, false};
+        RecalcOptions options;
+        options.Workers = &workers;
         state.ResumeTiming();
-        RecalcOrder(ctx, *order, {});
+        RecalcOrder(ctx, *order, options);
         state.PauseTiming();
         order.reset();
         state.ResumeTiming();
@@ -297,7 +305,13 @@ void BM_RecalcOrder(benchmark::State& state) {
     state.counters["per_position"] = benchmark::Counter(
         static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RecalcOrder)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalcOrder)
+    ->Args({10, 1})
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same after one untimed recalculation, so every filter text the order
 // needs has been compiled once: the engine's own cost per position.
@@ -333,7 +347,9 @@ BENCHMARK(BM_RecalcOrderSecondRunTraced)->Arg(10)->Arg(100)->Unit(benchmark::kMi
 
 // A registry of 1,000 orders of 10 positions each, compared against a second
 // copy of the catalog opened from the same folder: what `kvf registry compare`
-// does for a department's open orders.
+// does for a department's open orders. The argument is the number of threads
+// (0: one per core); the workers' copies of both catalogs are made within the
+// timed run.
 void BM_RegistryCompare(benchmark::State& state) {
     BenchCatalog& catalog = BenchCatalog::Get();
     const std::string orders = catalog.folder + "/Orders";
@@ -361,11 +377,13 @@ void BM_RegistryCompare(benchmark::State& state) {
         throw std::runtime_error("the second catalog does not open");
     size_t compared = 0;
     for (auto _ : state)
-        compared = CompareRegistry(catalog.dm, candidate, orders, catalog.prompter, false).size();
+        compared = CompareRegistry(catalog.dm, candidate, orders, catalog.prompter, false, {},
+                                   static_cast<int>(state.range(0)))
+                       .size();
     state.counters["orders"] = static_cast<double>(compared);
     candidate.CloseDatabases();
 }
-BENCHMARK(BM_RegistryCompare)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RegistryCompare)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 } // namespace kvf
@@ -510,6 +528,34 @@ void BM_SetFurnPreview(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SetFurnPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Opening every table of the generated catalog: from its SQLite file (server
+// 0), and from a PostgreSQL database it was pushed to (server 1), named by
+// the connection URL in KVF_BENCH_POSTGRES; the database's catalog schema is
+// replaced.
+void BM_OpenCatalog(benchmark::State& state) {
+    BenchCatalog& catalog = BenchCatalog::Get();
+    TDM dm;
+    QuietPrompter prompter;
+    if (state.range(0) == 0) {
+        dm.DB_Catalog.Open(catalog.folder, false);
+    } else {
+        const char* url = std::getenv("KVF_BENCH_POSTGRES");
+        if (url == nullptr) {
+            state.SkipWithError("KVF_BENCH_POSTGRES names no PostgreSQL database");
+            return;
+        }
+        dm.DB_Catalog.OpenServer(url);
+        CopyDatabase(catalog.dm.DB_Catalog, dm.DB_Catalog);
+    }
+    for (auto _ : state) {
+        for (Table* table : dm.CatalogTables())
+            table->Close();
+        if (!dm.OpenCatalogTables(prompter))
+            state.SkipWithError("the catalog does not open");
+    }
+}
+BENCHMARK(BM_OpenCatalog)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kvf

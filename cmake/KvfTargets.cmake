@@ -63,8 +63,16 @@ function(kvf_tests folder)
     KVF_TEST_DIR="${dir}"
     KVF_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KVF_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
+  # A test whose full name contains "Postgres" runs against the run's
+  # PostgreSQL server (tests/support/postgres_server.h).
   gtest_discover_tests(${target}
+    TEST_FILTER "-*Postgres*"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${target}
+    TEST_FILTER "*Postgres*"
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" FIXTURES_REQUIRED postgres
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -6,9 +6,11 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache clang-14 libclang-rt-14-dev
   qt6-base-dev libsqlite3-dev pxlib-dev libcurl4-openssl-dev libpugixml-dev
-  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libpq-dev libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils fonts-dejavu-core xvfb xauth poppler-utils python3-pyftpdlib
   clang-format locales qt6-translations-l10n
+  # a PostgreSQL server the tests start in a folder of their own (initdb, pg_ctl)
+  postgresql
   # the Debian package (dpkg-shlibdeps, file) and the checks of the installed files
   dpkg-dev file desktop-file-utils appstream-util lintian shared-mime-info libglib2.0-bin
 )

@@ -186,7 +186,11 @@ void Table::Open() {
                 store->Reserve(static_cast<size_t>(count.ColumnInt(0)));
         }
         values.resize(fields.size());
-        Statement st(db_, "SELECT rowid, * FROM " + QuoteIdentifier(tableName_) + " ORDER BY rowid");
+        std::string columns;
+        for (const FieldDef& f : fields)
+            columns += ", " + QuoteIdentifier(f.Name);
+        Statement st(db_,
+                     "SELECT rowid" + columns + " FROM " + QuoteIdentifier(tableName_) + " ORDER BY rowid");
         while (st.Step()) {
             for (size_t i = 0; i < fields.size(); ++i)
                 values[i] = NormalizeValue(fields[i], st.Column(static_cast<int>(i) + 1));
@@ -847,22 +851,23 @@ void Table::WriteRow(const std::vector<Value>& values, std::optional<int64_t> ro
         }
         sql += ") VALUES (" + params + ")";
     }
-    Database::Transaction tx(db_);
-    try {
-        Statement st(db_, sql);
-        for (size_t i = 0; i < fields_.size(); ++i)
-            BindField(st, static_cast<int>(i) + 1, fields_[i], values[i]);
-        if (rowId)
-            st.Bind(static_cast<int>(fields_.size()) + 1, Value{*rowId});
-        st.Step();
-    } catch (const KvfError&) {
-        // Another program stored the same key after this one loaded the table.
-        if (db_.KeyViolated())
-            throw KvfError("Таблица [" + tableName_ + "]: запись с ключом (" + KeyOf(values) + ") уже есть");
-        throw;
-    }
-    newRowId = rowId ? *rowId : db_.LastInsertRowId();
-    tx.Commit();
+    db_.InTransaction([&] {
+        try {
+            Statement st(db_, sql);
+            for (size_t i = 0; i < fields_.size(); ++i)
+                BindField(st, static_cast<int>(i) + 1, fields_[i], values[i]);
+            if (rowId)
+                st.Bind(static_cast<int>(fields_.size()) + 1, Value{*rowId});
+            st.Step();
+        } catch (const KvfError&) {
+            // Another program stored the same key after this one loaded the table.
+            if (db_.KeyViolated())
+                throw KvfError("Таблица [" + tableName_ + "]: запись с ключом (" + KeyOf(values) +
+                               ") уже есть");
+            throw;
+        }
+        newRowId = rowId ? *rowId : db_.LastInsertRowId();
+    });
 }
 
 std::string Table::KeyOf(const std::vector<Value>& values) const {
@@ -948,13 +953,11 @@ void Table::Delete() {
     Cancel();
     int64_t rowId = Store().RowId(CurrentRow());
     int position = cursor_;
-    {
-        Database::Transaction tx(db_);
+    db_.InTransaction([&] {
         Statement st(db_, "DELETE FROM " + QuoteIdentifier(tableName_) + " WHERE rowid=?1");
         st.Bind(1, Value{rowId});
         st.Step();
-        tx.Commit();
-    }
+    });
     RowStore& store = WritableStore();
     for (size_t r = store.Size(); r-- > 0;)
         if (store.RowId(r) == rowId)
@@ -971,9 +974,7 @@ void Table::EmptyTable() {
     RequireActive();
     RequireWritable();
     Cancel();
-    Database::Transaction tx(db_);
-    db_.Exec("DELETE FROM " + QuoteIdentifier(tableName_));
-    tx.Commit();
+    db_.InTransaction([&] { db_.Exec("DELETE FROM " + QuoteIdentifier(tableName_)); });
     SetStore(std::make_shared<RowStore>(fields_));
     RebuildOrder();
 }

@@ -109,8 +109,24 @@ bool TDM::OpenDatabase(Database& db, const std::string& folder, Prompter& prompt
     }
 }
 
+bool TDM::OpenServerDatabase(Database& db, const std::string& url, Prompter& prompter) {
+    try {
+        db.OpenServer(url);
+        return true;
+    } catch (const std::exception& e) {
+        prompter.Error("Ошибка открытия базы данных " + db.Alias() + " [" + url + "]\r\n(" + e.what() + ")");
+        return false;
+    }
+}
+
 bool TDM::OpenDatabases(const DatabaseFolders& folders, Prompter& prompter, int codePage,
                         bool createCatalog) {
+    if (!folders.Server.empty()) {
+        bool ok = OpenServerDatabase(DB_Catalog, folders.Server, prompter);
+        ok = OpenServerDatabase(DB_Registry, folders.Server, prompter) && ok;
+        ok = OpenServerDatabase(DB_Report, folders.Server, prompter) && ok;
+        return ok;
+    }
     bool ok = OpenDatabase(DB_Catalog, folders.Catalog, prompter, codePage, createCatalog);
     ok = OpenDatabase(DB_Registry, folders.Registry, prompter, codePage) && ok;
     ok = OpenDatabase(DB_Report, folders.Report, prompter, codePage) && ok;
@@ -185,7 +201,11 @@ bool TDM::OpenPropertyQuery(const std::array<int, 7>& keys, Prompter& prompter) 
 bool TDM::OpenReportList(int group, bool onlyUsed, Prompter& prompter) {
     std::string g = std::to_string(group);
     std::string display = "SELECT *\r\nFROM \":PZDB_Report:Report.db\" T\r\nWHERE\r\nT.\"Group\" = " + g;
-    std::string sql = "SELECT T.rowid AS _rowid_, T.* FROM \"Report\" T WHERE T.\"Group\" = " + g;
+    std::string sql = "SELECT T.rowid AS _rowid_";
+    if (DB_Report.IsOpen())
+        for (const FieldDef& f : DB_Report.TableFields("Report"))
+            sql += ", T." + QuoteIdentifier(f.Name);
+    sql += " FROM \"Report\" T WHERE T.\"Group\" = " + g;
     if (onlyUsed) {
         display += "\r\nAND\r\nUSE = 1";
         sql += " AND T.\"USE\" = 1";

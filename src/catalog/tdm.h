@@ -19,6 +19,9 @@ struct DatabaseFolders {
     std::string Catalog;
     std::string Registry;
     std::string Report;
+    // A PostgreSQL URL; when given, the three databases are its schemas and
+    // the folders only keep the order and selection files.
+    std::string Server{};
 };
 
 class TDM {
@@ -95,6 +98,8 @@ public:
     // unless `create` is off. Shows the error and returns false on failure.
     bool OpenDatabase(Database& db, const std::string& folder, Prompter& prompter, int codePage = 0,
                       bool create = true);
+    // Opens one database's schema on the server; shows the error and returns false on failure.
+    bool OpenServerDatabase(Database& db, const std::string& url, Prompter& prompter);
 };
 
 // Opens a table or query; on failure shows the error box and returns false.

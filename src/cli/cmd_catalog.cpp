@@ -12,6 +12,7 @@
 //   kvf catalog price ID --currency N [--catalog DIR] [--rates "ID:RATE,..."]
 //       the article's price in currency N with four decimals, converted with
 //       the catalog's currency rates unless --rates gives the list.
+//   kvf catalog push DIR --database URL | kvf catalog pull URL DIR (cmd_server_copy.cpp)
 // Without --catalog the default configuration's catalog folder is used.
 
 #include "base/error.h"
@@ -194,8 +195,12 @@ int Price(const Args& args, std::ostream& out, std::ostream& err) {
 int RunCatalog(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     if (!words.empty() && words[0] == "diff")
         return RunCatalogDiff(std::vector<std::string>(words.begin() + 1, words.end()), out, err);
+    if (!words.empty() && words[0] == "push")
+        return RunCatalogPush(std::vector<std::string>(words.begin() + 1, words.end()), out, err);
+    if (!words.empty() && words[0] == "pull")
+        return RunCatalogPull(std::vector<std::string>(words.begin() + 1, words.end()), out, err);
     Args args(words, {});
-    const std::string& sub = args.At(0, "init|import|query|price|check|diff");
+    const std::string& sub = args.At(0, "init|import|query|price|check|diff|push|pull");
     if (sub == "init")
         return Init(args, out);
     if (sub == "import")

@@ -1,6 +1,8 @@
 // kvf config: the database configurations in the per-user registry.
-//   kvf config add NAME --catalog DIR --server DIR --reports DIR [--temp DIR] [--default]
-//   kvf config list        one name a line: "* NAME" for the default, "  NAME" for the others
+//   kvf config add NAME --catalog DIR --server DIR --reports DIR [--temp DIR] [--database URL] [--default]
+//   kvf config list        one name a line: "* NAME" for the default, "  NAME" for the others,
+//                          followed by two blanks and the database URL when it names one
+//   kvf config show NAME   the configuration's values, "VALUE: text" a line
 // kvf settings: the settings object as the program builds it at start-up.
 //   kvf settings dump [--config NAME]     (the FTP password masked as "********")
 //   kvf settings set SECTION KEY VALUE [--config NAME]
@@ -18,11 +20,13 @@
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
 #include "cli/settings_run.h"
+#include "config/database_url.h"
 #include "config/new_configuration.h"
 #include "config/paths.h"
 #include "config/registry.h"
 #include "config/setup.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -46,9 +50,9 @@ int configAdd(const std::vector<std::string>& words, std::ostream& out) {
     }
     const std::optional<std::string> temp = args.Option("temp");
     Registry registry(Registry::DefaultFileName());
-    AddConfiguration(registry,
-                     {name, requiredOption(args, "catalog"), requiredOption(args, "server"),
-                      requiredOption(args, "reports"), temp.value_or(std::string()), args.Switch("default")});
+    AddConfiguration(registry, {name, requiredOption(args, "catalog"), requiredOption(args, "server"),
+                                requiredOption(args, "reports"), temp.value_or(std::string()),
+                                args.Switch("default"), args.Option("database").value_or(std::string())});
     if (!temp || temp->empty()) {
         out << "KVFTempDir is empty: the temporary folders go into " << DefaultTempBase() << "\n";
     }
@@ -63,7 +67,30 @@ int configList(const std::vector<std::string>& words, std::ostream& out) {
     Registry registry(Registry::DefaultFileName());
     const TkvfConfigurations configurations = ReadConfigurations(registry);
     for (const std::string& name : configurations.Names) {
-        out << (name == configurations.DefaultName ? "* " : "  ") << name << "\n";
+        registry.OpenKey(ConfigurationsKey + "\\" + name, false);
+        const std::string database = registry.ReadString(DatabaseValueName);
+        out << (name == configurations.DefaultName ? "* " : "  ") << name
+            << (database.empty() ? "" : "  " + database) << "\n";
+    }
+    return 0;
+}
+
+int configShow(const std::vector<std::string>& words, std::ostream& out) {
+    const Args args(words, {});
+    const std::string& name = args.At(0, "configuration name");
+    Registry registry(Registry::DefaultFileName());
+    const std::vector<std::string> names = ConfigurationNames(registry);
+    const auto stored =
+        std::find_if(names.begin(), names.end(), [&](const std::string& n) { return SameText(n, name); });
+    if (stored == names.end()) {
+        throw KvfError("Конфигурация " + name + " не найдена!");
+    }
+    registry.OpenKey(ConfigurationsKey + "\\" + *stored, false);
+    out << "Name: " << *stored << "\n";
+    for (const std::string& value :
+         {std::string("KVFCatalogDir"), std::string("KVFServerName"), std::string("KVFReportDir"),
+          std::string("KVFTempDir"), DatabaseValueName}) {
+        out << value << ": " << registry.ReadString(value) << "\n";
     }
     return 0;
 }
@@ -108,8 +135,8 @@ int settingsDump(const std::vector<std::string>& words, std::ostream& out, std::
         {"OrdersDir", paths.OrdersDir},       {"SelectionDir", paths.SelectionDir},
         {"RecycledDir", paths.RecycledDir},   {"ArchiveDir", paths.ArchiveDir},
         {"RegistryDir", paths.RegistryDir},   {"ExportDir", paths.ExportDir},
-        {"ReportDir", paths.ReportDir},       {"TempDir", paths.TempDir},
-        {"LastTempDir", run.lastTempDir},
+        {"ReportDir", paths.ReportDir},       {"Database", paths.Database},
+        {"TempDir", paths.TempDir},           {"LastTempDir", run.lastTempDir},
     };
     json["Settings"] = settingsJson(*run.setup);
     out << json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
@@ -152,7 +179,7 @@ int settingsSet(const std::vector<std::string>& words, std::ostream& err) {
 
 int RunConfig(const std::vector<std::string>& words, std::ostream& out, std::ostream&) {
     if (words.empty()) {
-        throw UsageError{"add or list?"};
+        throw UsageError{"add, list or show?"};
     }
     const std::vector<std::string> rest(words.begin() + 1, words.end());
     if (words[0] == "add") {
@@ -160,6 +187,9 @@ int RunConfig(const std::vector<std::string>& words, std::ostream& out, std::ost
     }
     if (words[0] == "list") {
         return configList(rest, out);
+    }
+    if (words[0] == "show") {
+        return configShow(rest, out);
     }
     throw UsageError{"unknown sub-command \"" + words[0] + "\""};
 }

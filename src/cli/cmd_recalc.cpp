@@ -11,8 +11,10 @@
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
 #include "engine/order_recalc.h"
+#include "engine/worker_catalogs.h"
 #include "model/order.h"
 
+#include <optional>
 #include <ostream>
 
 namespace kvf::cli {
@@ -37,6 +39,10 @@ int RunOrderRecalc(const std::vector<std::string>& words, std::ostream&, std::os
     try {
         RecalcOptions options;
         options.PricesOnly = args.Switch("prices-only");
+        // Compositions are computed on every core; prices alone cost less than copying the catalog.
+        std::optional<WorkerCatalogs> workers;
+        if (!options.PricesOnly)
+            options.Workers = &workers.emplace(dm);
         RecalcOrder(ctx, order, options);
     } catch (const KvfError& e) {
         err << e.what() << "\n";

@@ -47,7 +47,10 @@ struct RegistryRun {
     bool Start(const Args& args) {
         if (!run.Start(args))
             return false;
-        OpenRegistryDatabase(db, run.paths.RegistryDir);
+        if (run.paths.Database.empty())
+            OpenRegistryDatabase(db, run.paths.RegistryDir);
+        else
+            OpenServerRegistry(db, run.paths.Database);
         return true;
     }
     RegistryFolders Folders() const {

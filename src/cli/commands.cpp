@@ -37,8 +37,9 @@ const std::vector<Command>& Commands() {
          "matlist SEL.kfs370 (each of the last three [--config NAME])",
          RunSelection},
         {"config",
-         "kvf config add NAME --catalog DIR --server DIR --reports DIR [--temp DIR] [--default] | kvf config "
-         "list (\"* NAME\" for the default, \"  NAME\" for the others)",
+         "kvf config add NAME --catalog DIR --server DIR --reports DIR [--temp DIR] [--database URL] "
+         "[--default] | kvf config list (\"* NAME\" for the default, \"  NAME\" for the others) | kvf config "
+         "show NAME",
          RunConfig},
         {"settings", "kvf settings dump [--config NAME] | kvf settings set SECTION KEY VALUE [--config NAME]",
          RunSettings},
@@ -46,7 +47,7 @@ const std::vector<Command>& Commands() {
          "kvf catalog init DIR | import PARADOX_DIR --out DIR [--codepage CP] [--database "
          "catalog|registry|report] | query TABLE [--catalog DIR] "
          "[--filter EXPR] [--index NAME] | price ID --currency N [--catalog DIR] [--rates ID:RATE,...] | "
-         "check [--catalog DIR] | diff OLD_DIR NEW_DIR [--text]",
+         "check [--catalog DIR] | diff OLD_DIR NEW_DIR [--text] | push DIR --database URL | pull URL DIR",
          RunCatalog},
         {"sketch",
          "kvf sketch ORDER --pos NO --png OUT [--size WxH] [--no-dimensions] | kvf sketch --shape N --width "
@@ -56,7 +57,8 @@ const std::vector<Command>& Commands() {
         {"registry",
          "kvf registry list [--check [--yes]] | add FILE... | refresh NO | delete NO... [--yes] | archive "
          "NO... [--yes] | clear --yes | moved archive|recycled | restore FILE... [--yes] | compare --against "
-         "NEW_DIR [--text] [--fail-on-change] (each [--config NAME])",
+         "NEW_DIR [--text] [--fail-on-change] (each [--config NAME]) | push DIR --database URL | pull URL "
+         "DIR",
          RunRegistry},
         {"words", "kvf words AMOUNT --currency ID [--catalog DIR] [--config NAME]", RunWords},
         {"print",
@@ -81,6 +83,7 @@ int RunRegistry(const std::vector<std::string>& words, std::ostream& out, std::o
         {"list", RunRegistryList},     {"add", RunRegistryAdd},         {"refresh", RunRegistryRefresh},
         {"delete", RunRegistryDelete}, {"archive", RunRegistryArchive}, {"clear", RunRegistryClear},
         {"moved", RunRegistryMoved},   {"restore", RunRegistryRestore}, {"compare", RunRegistryCompare},
+        {"push", RunRegistryPush},     {"pull", RunRegistryPull},
     };
     return RunSubCommand(table, words, out, err);
 }

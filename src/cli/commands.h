@@ -83,5 +83,10 @@ int RunCatalogCheck(const std::vector<std::string>& words, std::ostream& out, st
 int RunRegistryCompare(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 // The `catalog diff` sub-command (cmd_catalog_diff.cpp).
 int RunCatalogDiff(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+// cmd_server_copy.cpp
+int RunCatalogPush(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int RunCatalogPull(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int RunRegistryPush(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int RunRegistryPull(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 
 } // namespace kvf::cli

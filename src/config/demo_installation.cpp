@@ -127,7 +127,7 @@ DemoFolders InstallDemo(Registry& registry, const DemoSource& source, const std:
         }
     }
     AddConfiguration(registry, {DemoConfigName, folders.CatalogDir, folders.ServerDir, folders.ReportDir,
-                                folders.TempDir, true});
+                                folders.TempDir, true, {}});
     return folders;
 }
 

@@ -3,6 +3,7 @@
 #include "base/atomic_file.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "config/database_url.h"
 #include "config/paths.h"
 #include "config/registry.h"
 
@@ -26,6 +27,7 @@ std::string AddConfiguration(Registry& registry, const NewConfiguration& configu
     if (name.empty() || name.find('\\') != std::string::npos) {
         throw KvfError("Имя конфигурации не должно быть пустым и не должно содержать \"\\\"!");
     }
+    const std::string database = CheckedDatabaseUrl(configuration.Database);
     // Another program adding the same name in another letter case meanwhile gets one key with it.
     const Registry::Lock lock(registry);
     std::string stored = name;
@@ -40,6 +42,11 @@ std::string AddConfiguration(Registry& registry, const NewConfiguration& configu
     registry.WriteString("KVFReportDir", AbsoluteFolder(configuration.ReportDir));
     registry.WriteString("KVFTempDir", configuration.TempDir.empty() ? std::string()
                                                                      : AbsoluteFolder(configuration.TempDir));
+    if (database.empty()) {
+        registry.DeleteValue(DatabaseValueName);
+    } else {
+        registry.WriteString(DatabaseValueName, database);
+    }
     if (configuration.MakeDefault) {
         registry.OpenKey(ConfigurationsKey, true);
         registry.WriteString("DefaultConfig", stored);
@@ -63,6 +70,8 @@ void makeFolder(const std::string& folder, const char* what) {
 } // namespace
 
 std::string CreateConfiguration(Registry& registry, const NewConfiguration& configuration) {
+    // Refused before any folder is made.
+    CheckedDatabaseUrl(configuration.Database);
     if (configuration.CatalogDir.empty() || !fs::is_directory(configuration.CatalogDir)) {
         throw KvfError("Папка каталога " + configuration.CatalogDir + " не найдена!");
     }

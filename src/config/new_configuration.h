@@ -15,6 +15,7 @@ struct NewConfiguration {
     std::string ReportDir;
     std::string TempDir; // empty: DefaultTempBase()
     bool MakeDefault = false;
+    std::string Database; // a PostgreSQL URL (config/database_url.h); empty: SQLite files in the folders
 };
 
 // The folder made absolute and normalised, without a trailing "/".
@@ -22,7 +23,8 @@ std::string AbsoluteFolder(const std::string& folder);
 
 // Writes the configuration's key (an existing name of another letter case is
 // reused) with absolute folders and, when asked, makes it "DefaultConfig".
-// Returns the name as stored. KvfError for an empty name or one with "\".
+// Returns the name as stored. KvfError for an empty name or one with "\",
+// or a database URL that cannot be stored.
 std::string AddConfiguration(Registry& registry, const NewConfiguration& configuration);
 
 // A configuration over folders the user chose: the catalog folder must exist

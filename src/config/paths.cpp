@@ -5,6 +5,7 @@
 #include "base/prompter.h"
 #include "base/system_error_text.h"
 #include "base/text.h"
+#include "config/database_url.h"
 #include "config/registry.h"
 #include "config/run_leftovers.h"
 
@@ -149,6 +150,7 @@ bool TkvfPaths::OpenConfiguration(const std::string& name, Registry& registry, P
         ServerDir = StoredFolder(registry.ReadString("KVFServerName"));
         ReportDir = StoredFolder(registry.ReadString("KVFReportDir"));
         tempBase = StoredFolder(registry.ReadString("KVFTempDir"));
+        Database = Trim(registry.ReadString(DatabaseValueName));
         SettingsFile = under(CatalogDir, SettingsFileName.c_str());
         OrdersDir = under(ServerDir, "Orders");
         SelectionDir = under(ServerDir, "Selection");

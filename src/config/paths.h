@@ -34,6 +34,7 @@ struct TkvfPaths {
     std::string RegistryDir;  // ServerDir + "/Registry"
     std::string ExportDir;    // ServerDir + "/Export"
     std::string ReportDir;
+    std::string Database;    // the PostgreSQL URL of "Database"; empty: SQLite files in the folders
     std::string TempDir;     // the temporary folder of this run
     std::string LastTempDir; // read at start-up; this run's folder once a configuration is chosen
     // Held while the run lives: tells other runs that TempDir is in use.

@@ -13,6 +13,7 @@ namespace kvf {
 class TkvfConstruction;
 class TkvfFlugel;
 class TkvfOrder;
+class WorkerCatalogs;
 
 // The choice stored on a sash's composition with the sash's backset; an empty
 // choice (with the backset) when the sash has no composition.
@@ -30,6 +31,11 @@ struct RecalcOptions {
     // Called before each position that is recalculated, with its index; false
     // stops the run there.
     std::function<bool(int index)> Progress;
+    // Catalogs for worker threads: with more than one (and no trace) the
+    // positions are computed on that many threads at once. Progress, the
+    // user's messages and choices and the results still come in position
+    // order, so the order ends as a run on one thread leaves it.
+    const WorkerCatalogs* Workers = nullptr;
 };
 
 // For every position in order (the included ones with IncludedOnly): Progress,

@@ -57,11 +57,11 @@ std::optional<std::string> RegisterOrder(Table& orderList, const TkvfOrder& orde
     Database& db = orderList.GetDatabase();
     ShareRegistryDatabase(db);
     std::optional<std::string> previousNo;
-    {
-        // The row is chosen and written in one transaction: a number or a file
-        // another program registered a moment ago is found, never registered twice,
-        // and a file another program removed meanwhile is not registered.
-        RegistryTransaction tx(db);
+    // The row is chosen and written in one transaction: a number or a file
+    // another program registered a moment ago is found, never registered twice,
+    // and a file another program removed meanwhile is not registered.
+    WriteRegistry(db, [&] {
+        previousNo.reset();
         if (!orderFile.empty()) {
             const std::string path = OrderFileOnDisk(ordersDir, orderFile);
             if (!IdentityOf(path))
@@ -85,16 +85,23 @@ std::optional<std::string> RegisterOrder(Table& orderList, const TkvfOrder& orde
         }
         RegistryRow values = RegistryRowOf(order, order.TotalWithNDS());
         values.OrderFile = orderFile;
-        WriteRegistryRow(db, values, row);
+        // The other rows naming the file go first: one of them may hold the number the row takes.
         for (int64_t other : naming) {
-            if (other != *row) {
+            if (other != row) {
                 Statement st(db, "DELETE FROM \"OrderLst\" WHERE rowid = ?1");
                 st.Bind(1, Value{other});
                 st.Step();
             }
         }
-        tx.Commit();
-    }
+        try {
+            WriteRegistryRow(db, values, row);
+        } catch (const KvfError&) {
+            // The number index: the number is another file's row's.
+            if (db.KeyViolated())
+                throw KvfError(NumberTakenMessage(order.OrderNo));
+            throw;
+        }
+    });
     reloadKeepingPlace(orderList);
     return previousNo;
 }
@@ -103,11 +110,7 @@ void MoveRegisteredFile(Table& orderList, const std::string& ordersDir, const st
                         const std::string& to) {
     Database& db = orderList.GetDatabase();
     ShareRegistryDatabase(db);
-    {
-        RegistryTransaction tx(db);
-        MoveRegistryFileRows(db, ordersDir, from, to);
-        tx.Commit();
-    }
+    WriteRegistry(db, [&] { MoveRegistryFileRows(db, ordersDir, from, to); });
     reloadKeepingPlace(orderList);
 }
 

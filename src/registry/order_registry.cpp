@@ -12,6 +12,8 @@
 #include "catalog/table.h"
 #include "model/order.h"
 #include "registry/free_file_name.h"
+#include "registry/registry_database.h"
+#include "registry/registry_write.h"
 #include "registry/removal_claims.h"
 
 #include <algorithm>
@@ -149,7 +151,12 @@ void OpenRegistryDatabase(Database& db, const std::string& folder) {
     ShareRegistryDatabase(db);
     // Idempotent, so two programs making a new registry at once both succeed.
     db.Exec(SchemaSql(DatabaseKind::Registry));
-    FinishRegistryRemovals(db);
+    PrepareRegistry(db);
+}
+
+void OpenServerRegistry(Database& db, const std::string& url) {
+    db.OpenServer(url);
+    PrepareRegistry(db);
 }
 
 void ShareRegistryDatabase(Database& db) {
@@ -230,6 +237,11 @@ std::string MissingOrderFileMessage(const std::string& no, const std::string& pa
     return "Невозможно найти файл заказа № " + no + "!\r\nФайл: " + path + ".";
 }
 
+std::string NumberTakenMessage(const std::string& no) {
+    return "Загружаемый заказ № " + no +
+           " уже существует\r\nв реестре заказов, Вы можете только\r\nобновить данные!";
+}
+
 std::string RowUpdatedMessage(const std::string& path, const std::string& previousNo) {
     return "Файл заказа " + path + " уже записан в реестре (заказ № " + previousNo +
            ").\r\nЗапись обновлена по файлу.";
@@ -276,34 +288,48 @@ Registration registerFile(Database& db, const std::string& file, const std::stri
             return Registration::Refused;
         }
         try {
-            RegistryTransaction tx(db);
-            if (!read || IdentityOf(file) != read)
-                continue;
-            RegistryRow row = RegistryRowOf(order, order.TotalWithNDS());
-            row.OrderFile = StoredOrderFile(ordersFolder, file);
-            const std::vector<int64_t> naming = FindRowsNamingFile(db, ordersFolder, row.OrderFile);
-            const std::optional<int64_t> target =
-                naming.empty() ? std::nullopt : std::optional(naming.front());
-            // The number may belong to no other row than the ones naming the file.
-            const std::vector<RowRef> rows = rowRefs(db);
-            const bool numberTaken = std::any_of(rows.begin(), rows.end(), [&](const RowRef& r) {
-                return SameText(r.No, order.OrderNo) &&
-                       std::find(naming.begin(), naming.end(), r.RowId) == naming.end();
+            // Nothing: the file is no longer the one read.
+            std::optional<Registration> outcome;
+            std::string previousNo;
+            WriteRegistry(db, [&] {
+                outcome.reset();
+                if (!read || IdentityOf(file) != read)
+                    return;
+                RegistryRow row = RegistryRowOf(order, order.TotalWithNDS());
+                row.OrderFile = StoredOrderFile(ordersFolder, file);
+                const std::vector<int64_t> naming = FindRowsNamingFile(db, ordersFolder, row.OrderFile);
+                const std::optional<int64_t> target =
+                    naming.empty() ? std::nullopt : std::optional(naming.front());
+                // The number may belong to no other row than the ones naming the file.
+                const std::vector<RowRef> rows = rowRefs(db);
+                const bool numberTaken = std::any_of(rows.begin(), rows.end(), [&](const RowRef& r) {
+                    return SameText(r.No, order.OrderNo) &&
+                           std::find(naming.begin(), naming.end(), r.RowId) == naming.end();
+                });
+                outcome = Registration::Refused;
+                if (numberTaken)
+                    return;
+                previousNo = target ? fileAndNumberOf(db, *target).second : std::string();
+                // The other rows naming the file go first: one of them may hold the number the row takes.
+                if (target)
+                    deleteRows(db, std::vector<int64_t>(naming.begin() + 1, naming.end()));
+                try {
+                    WriteRegistryRow(db, row, target);
+                } catch (const KvfError&) {
+                    // The number index: another seat wrote the number since it was looked for.
+                    if (!db.KeyViolated())
+                        throw;
+                    return;
+                }
+                outcome = target ? Registration::Updated : Registration::Added;
             });
-            if (numberTaken) {
-                prompter.Error("Загружаемый заказ № " + order.OrderNo +
-                               " уже существует\r\nв реестре заказов, Вы можете только\r\nобновить данные!");
-                return Registration::Refused;
-            }
-            const std::string previousNo = target ? fileAndNumberOf(db, *target).second : std::string();
-            WriteRegistryRow(db, row, target);
-            if (target)
-                deleteRows(db, std::vector<int64_t>(naming.begin() + 1, naming.end()));
-            tx.Commit();
-            if (!target)
-                return Registration::Added;
-            prompter.Information(RowUpdatedMessage(file, previousNo));
-            return Registration::Updated;
+            if (!outcome)
+                continue;
+            if (*outcome == Registration::Refused)
+                prompter.Error(NumberTakenMessage(order.OrderNo));
+            if (*outcome == Registration::Updated)
+                prompter.Information(RowUpdatedMessage(file, previousNo));
+            return *outcome;
         } catch (const std::exception& e) {
             return prompter.ContinueOrAbort("Ошибка добавления заказа в реестр!\r\n(" +
                                             std::string(e.what()) + ")\r\n\r\nПродолжать регистрацию?")
@@ -382,18 +408,18 @@ bool RefreshRegistryRow(Database& db, const std::string& no, const std::string& 
         return false;
     }
     try {
-        RegistryTransaction tx(db);
         std::string sql = "UPDATE \"OrderLst\" SET ";
         for (size_t i = 0; i < std::size(kOrderFields); ++i)
             sql += std::string(i ? ", " : "") + "\"" + kOrderFields[i] + "\" = ?" + std::to_string(i + 1);
         sql += " WHERE \"No\" = ?" + std::to_string(std::size(kOrderFields) + 1);
-        Statement st(db, sql);
         const std::vector<Value> values = orderValues(order);
-        for (size_t i = 0; i < values.size(); ++i)
-            st.Bind(static_cast<int>(i) + 1, values[i]);
-        st.Bind(static_cast<int>(values.size()) + 1, Value{no});
-        st.Step();
-        tx.Commit();
+        WriteRegistry(db, [&] {
+            Statement st(db, sql);
+            for (size_t i = 0; i < values.size(); ++i)
+                st.Bind(static_cast<int>(i) + 1, values[i]);
+            st.Bind(static_cast<int>(values.size()) + 1, Value{no});
+            st.Step();
+        });
     } catch (const std::exception& e) {
         prompter.Error(updateFailedMessage(e));
         return false;
@@ -454,37 +480,42 @@ int RemoveRegistryRows(Database& db, const std::vector<std::string>& numbers, Re
     std::vector<int64_t> claimed;
     int removed = 0;
     try {
-        RegistryTransaction tx(db);
-        for (const std::string& no : numbers) {
-            Statement st(db,
-                         "SELECT rowid, \"OrderFile\" FROM \"OrderLst\" WHERE \"No\" = ?1 ORDER BY rowid");
-            st.Bind(1, Value{no});
-            while (st.Step())
-                addRow(files, folders, folder, st.ColumnInt(0), text(st.Column(1)));
-        }
-        // A file that leaves the orders folder leaves the registry with every row naming it.
-        if (filesMove) {
-            for (size_t i = 0; i < files.size(); ++i) {
-                for (int64_t id : FindRowsNamingFile(db, folders.Orders, files[i].Stored)) {
-                    if (!taken(files, id)) {
-                        alongNumbers.push_back(fileAndNumberOf(db, id).second);
-                        files[i].Claim.Rows.push_back(id);
+        WriteRegistry(db, [&] {
+            files.clear();
+            alongNumbers.clear();
+            missing.clear();
+            claimed.clear();
+            removed = 0;
+            for (const std::string& no : numbers) {
+                Statement st(
+                    db, "SELECT rowid, \"OrderFile\" FROM \"OrderLst\" WHERE \"No\" = ?1 ORDER BY rowid");
+                st.Bind(1, Value{no});
+                while (st.Step())
+                    addRow(files, folders, folder, st.ColumnInt(0), text(st.Column(1)));
+            }
+            // A file that leaves the orders folder leaves the registry with every row naming it.
+            if (filesMove) {
+                for (size_t i = 0; i < files.size(); ++i) {
+                    for (int64_t id : FindRowsNamingFile(db, folders.Orders, files[i].Stored)) {
+                        if (!taken(files, id)) {
+                            alongNumbers.push_back(fileAndNumberOf(db, id).second);
+                            files[i].Claim.Rows.push_back(id);
+                        }
                     }
                 }
             }
-        }
-        // A file to move is claimed with its rows, which go once it has moved; the rest go now.
-        for (const LeavingFile& f : files) {
-            removed += static_cast<int>(f.Claim.Rows.size());
-            if (filesMove && !folder.empty() && ClaimRemoval(db, f.Claim)) {
-                claimed.insert(claimed.end(), f.Claim.Rows.begin(), f.Claim.Rows.end());
-                continue;
+            // A file to move is claimed with its rows, which go once it has moved; the rest go now.
+            for (const LeavingFile& f : files) {
+                removed += static_cast<int>(f.Claim.Rows.size());
+                if (filesMove && !folder.empty() && ClaimRemoval(db, f.Claim)) {
+                    claimed.insert(claimed.end(), f.Claim.Rows.begin(), f.Claim.Rows.end());
+                    continue;
+                }
+                if (filesMove && !IdentityOf(f.Claim.File))
+                    missing.push_back(f.Claim.File);
+                deleteRows(db, f.Claim.Rows);
             }
-            if (filesMove && !IdentityOf(f.Claim.File))
-                missing.push_back(f.Claim.File);
-            deleteRows(db, f.Claim.Rows);
-        }
-        tx.Commit();
+        });
     } catch (const std::exception& e) {
         prompter.Error("Ошибка удаления из реестра!\r\n(" + std::string(e.what()) + ")");
         return 0;
@@ -499,10 +530,13 @@ int RemoveRegistryRows(Database& db, const std::vector<std::string>& numbers, Re
     if (claimed.empty())
         return removed;
     try {
-        Database::Transaction tx(db);
-        for (int64_t kept : FinishRemovalClaims(db, prompter))
-            removed -= static_cast<int>(std::count(claimed.begin(), claimed.end(), kept));
-        tx.Commit();
+        int kept = 0;
+        InRegistryTransaction(db, [&] {
+            kept = 0;
+            for (int64_t row : FinishRemovalClaims(db, prompter))
+                kept += static_cast<int>(std::count(claimed.begin(), claimed.end(), row));
+        });
+        removed -= kept;
     } catch (const std::exception& e) {
         // The claims stay: the next write of the registry finishes them.
         prompter.Error("Ошибка удаления из реестра!\r\n(" + std::string(e.what()) + ")");
@@ -524,34 +558,37 @@ bool MoveOrderFileToFolder(const std::string& file, const std::string& folder, P
 bool SetRegistryDetails(Database& db, const std::string& ordersFolder, const std::string& no,
                         const std::string& orderFile, const std::string& note, Prompter& prompter) {
     ShareRegistryDatabase(db);
+    // The number of another row naming the file; nothing when none does.
+    std::optional<std::string> otherNo;
     try {
-        RegistryTransaction tx(db);
-        for (int64_t id : FindRowsNamingFile(db, ordersFolder, orderFile)) {
-            const std::string otherNo = fileAndNumberOf(db, id).second;
-            if (otherNo != no) {
-                prompter.Error("Файл " + orderFile + " уже указан в записи реестра № " + otherNo + ".");
-                return false;
+        WriteRegistry(db, [&] {
+            otherNo.reset();
+            for (int64_t id : FindRowsNamingFile(db, ordersFolder, orderFile)) {
+                const std::string rowNo = fileAndNumberOf(db, id).second;
+                if (rowNo != no) {
+                    otherNo = rowNo;
+                    return;
+                }
             }
-        }
-        Statement st(db, "UPDATE \"OrderLst\" SET \"OrderFile\" = ?1, \"Note\" = ?2 WHERE \"No\" = ?3");
-        st.Bind(1, Value{orderFile});
-        st.Bind(2, Value{note});
-        st.Bind(3, Value{no});
-        st.Step();
-        tx.Commit();
+            Statement st(db, "UPDATE \"OrderLst\" SET \"OrderFile\" = ?1, \"Note\" = ?2 WHERE \"No\" = ?3");
+            st.Bind(1, Value{orderFile});
+            st.Bind(2, Value{note});
+            st.Bind(3, Value{no});
+            st.Step();
+        });
     } catch (const std::exception& e) {
         prompter.Error(updateFailedMessage(e));
         return false;
     }
-    return true;
+    if (otherNo)
+        prompter.Error("Файл " + orderFile + " уже указан в записи реестра № " + *otherNo + ".");
+    return !otherNo;
 }
 
 bool ClearRegistry(Database& db, Prompter& prompter) {
     ShareRegistryDatabase(db);
     try {
-        RegistryTransaction tx(db);
-        db.Exec("DELETE FROM \"OrderLst\"");
-        tx.Commit();
+        WriteRegistry(db, [&] { db.Exec("DELETE FROM \"OrderLst\""); });
     } catch (const std::exception& e) {
         prompter.ErrorDetail("Ошибка очистки реестра", e.what());
         return false;
@@ -608,14 +645,14 @@ namespace {
 // Removes the row unless another program changed its number or file meanwhile.
 bool removeMismatchedRow(Database& db, const RegistryMismatch& m, Prompter& prompter) {
     try {
-        RegistryTransaction tx(db);
-        Statement st(db, "DELETE FROM \"OrderLst\" WHERE rowid = ?1 AND IFNULL(\"No\", '') = ?2 AND "
-                         "IFNULL(\"OrderFile\", '') = ?3");
-        st.Bind(1, Value{m.RowId});
-        st.Bind(2, Value{m.No});
-        st.Bind(3, Value{m.OrderFile});
-        st.Step();
-        tx.Commit();
+        WriteRegistry(db, [&] {
+            Statement st(db, "DELETE FROM \"OrderLst\" WHERE rowid = ?1 AND IFNULL(\"No\", '') = ?2 AND "
+                             "IFNULL(\"OrderFile\", '') = ?3");
+            st.Bind(1, Value{m.RowId});
+            st.Bind(2, Value{m.No});
+            st.Bind(3, Value{m.OrderFile});
+            st.Step();
+        });
     } catch (const std::exception& e) {
         prompter.Error("Ошибка удаления из реестра!\r\n(" + std::string(e.what()) + ")");
         return false;

@@ -5,10 +5,10 @@
 // and `kvf registry` run these same functions.
 //
 // Several programs share one registry database and one server folder, so
-// every change is one SQLite write transaction (RegistryTransaction, BEGIN
-// IMMEDIATE) taken before anything is read for it (the duplicate check and the
-// insert cannot be split by another program), and a file is moved under a
-// name nobody holds, never over an existing file.
+// every change is one write transaction (WriteRegistry, registry/registry_write.h)
+// taken before anything is read for it (the duplicate check and the insert
+// cannot be split by another program), and a file is moved under a name
+// nobody holds, never over an existing file.
 //
 // The registry is the list of saved order files: a file is named by at most
 // one row. Registering a file some row names updates that row; a file moved
@@ -73,6 +73,9 @@ std::string OrderFileOnDisk(const std::string& ordersFolder, const std::string& 
 // with other programs: a program waits for another's transaction instead of
 // failing at once. Raises KvfError when the database cannot be opened.
 void OpenRegistryDatabase(Database& db, const std::string& folder);
+// Opens the registry on the server of `url` (Database::OpenServer), prepared
+// as OpenRegistryDatabase prepares a file. Raises KvfError when it cannot.
+void OpenServerRegistry(Database& db, const std::string& url);
 // Makes an open registry database wait for other programs' transactions.
 void ShareRegistryDatabase(Database& db);
 
@@ -102,6 +105,8 @@ int MoveRegistryFileRows(Database& db, const std::string& ordersFolder, const st
 
 // "Невозможно найти файл заказа № %s!\r\nФайл: %s."
 std::string MissingOrderFileMessage(const std::string& no, const std::string& path);
+// "Загружаемый заказ № %s уже существует\r\nв реестре заказов, ..."
+std::string NumberTakenMessage(const std::string& no);
 // "Файл заказа %s уже записан в реестре (заказ № %s).\r\nЗапись обновлена по файлу."
 std::string RowUpdatedMessage(const std::string& path, const std::string& previousNo);
 

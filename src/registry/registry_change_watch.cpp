@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "catalog/database.h"
+#include "registry/registry_notify_watch.h"
 
 #include <sqlite3.h>
 
@@ -65,6 +66,9 @@ private:
 std::unique_ptr<RegistryChangeWatch> WatchRegistry(const Database& registry) {
     if (!registry.IsOpen())
         throw KvfError("База данных не открыта: " + registry.Alias());
+    if (registry.IsServer())
+        return ListenForRegistryChanges(registry.Path(),
+                                        RegistryChannel(ServerSchemaName(DatabaseKind::Registry)));
     return std::make_unique<SqliteRegistryChangeWatch>(registry.Path());
 }
 

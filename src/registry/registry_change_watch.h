@@ -12,8 +12,8 @@
 // and its journal is no use: the registry lies in a shared server folder, and
 // a network file system does not tell of other computers' writes.
 //
-// A registry on a database server plugs in here: its watch LISTENs on a
-// channel the writers NOTIFY, and Changed consumes the notifications.
+// A registry on a database server is watched through the notices of its
+// table's trigger (registry/registry_notify_watch.h).
 
 #include <memory>
 

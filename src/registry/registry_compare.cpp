@@ -6,6 +6,9 @@
 #include "base/stored_path.h"
 #include "catalog/catalog_lookups.h"
 #include "catalog/tdm.h"
+#include "engine/deferring_prompter.h"
+#include "engine/ordered_run.h"
+#include "engine/worker_catalogs.h"
 #include "model/order.h"
 
 #include <filesystem>
@@ -56,12 +59,13 @@ bool OrderComparison::Differs() const {
 
 namespace {
 
-// The two sides of one order at the same time, each on its own copy of the
-// order and its own catalog: the new side on a second thread with a silent
-// prompter. The tables, lookups and model objects of one side are never
-// touched by the other.
+// The two sides of one order, each on its own copy of the order and its own
+// catalog; the new side shows no messages and takes the first row of any
+// alternatives list. With `concurrent` the new side runs on a second thread
+// at the same time: the tables, lookups and model objects of one side are
+// never touched by the other.
 void compareFile(TDM& current, TDM& candidate, const std::string& file, Prompter& prompter, bool debug,
-                 OrderComparison& comparison) {
+                 bool concurrent, OrderComparison& comparison) {
     TkvfOrder order;
     bool converted = false;
     if (!order.LoadFromFile(file, converted, prompter)) {
@@ -71,7 +75,7 @@ void compareFile(TDM& current, TDM& candidate, const std::string& file, Prompter
     comparison.Currency = order.CurrencyID;
     std::vector<PositionOutcome> newSide;
     std::exception_ptr newError;
-    std::thread worker([&] {
+    auto computeNewSide = [&] {
         try {
             SilentPrompter silent;
             TkvfOrder copy;
@@ -83,10 +87,23 @@ void compareFile(TDM& current, TDM& candidate, const std::string& file, Prompter
         } catch (...) {
             newError = std::current_exception();
         }
-    });
+    };
+    std::thread worker;
+    if (concurrent)
+        worker = std::thread(computeNewSide);
     CatalogLookups lookups(current, {&order.Currencies, order.CurrencyID});
-    std::vector<PositionOutcome> oldSide = recalcAll({current, lookups, prompter, debug}, order);
-    worker.join();
+    std::vector<PositionOutcome> oldSide;
+    try {
+        oldSide = recalcAll({current, lookups, prompter, debug}, order);
+    } catch (...) {
+        if (worker.joinable())
+            worker.join();
+        throw;
+    }
+    if (worker.joinable())
+        worker.join();
+    else
+        computeNewSide();
     if (newError)
         std::rethrow_exception(newError);
     for (int i = 0; i < order.Count(); ++i) {
@@ -102,32 +119,72 @@ void compareFile(TDM& current, TDM& candidate, const std::string& file, Prompter
     comparison.NewTotal = OrderTotalWith(order, comparison.Positions, true);
 }
 
+// One registry row compared into `comparison`; an error of the order ends up
+// in it. PromptDeferred from `prompter` is not caught.
+void compareRow(TDM& current, TDM& candidate, const std::string& ordersDir, const RegistryRow& row,
+                Prompter& prompter, bool debug, bool concurrent, OrderComparison& comparison) {
+    comparison.No = row.No;
+    comparison.Customer = row.Customer;
+    comparison.File = ResolveStoredPath(ExpandRelativePath(ordersDir, row.OrderFile));
+    if (!std::filesystem::is_regular_file(comparison.File)) {
+        comparison.Error = "Невозможно найти файл заказа № " + row.No + "!\r\nФайл: " + comparison.File + ".";
+        return;
+    }
+    try {
+        compareFile(current, candidate, comparison.File, prompter, debug, concurrent, comparison);
+    } catch (const std::exception& e) {
+        comparison.Error = e.what();
+    }
+}
+
 } // namespace
 
 std::vector<OrderComparison> CompareRegistry(TDM& current, TDM& candidate, const std::string& ordersDir,
-                                             Prompter& prompter, bool debug,
-                                             const CompareProgress& progress) {
+                                             Prompter& prompter, bool debug, const CompareProgress& progress,
+                                             int threads) {
     const std::vector<RegistryRow> rows = registryRows(current.T_OrderList);
+    const int total = static_cast<int>(rows.size());
     std::vector<OrderComparison> result;
     result.reserve(rows.size());
-    for (const RegistryRow& row : rows) {
-        OrderComparison& comparison = result.emplace_back();
-        comparison.No = row.No;
-        comparison.Customer = row.Customer;
-        comparison.File = ResolveStoredPath(ExpandRelativePath(ordersDir, row.OrderFile));
-        if (!std::filesystem::is_regular_file(comparison.File)) {
-            comparison.Error =
-                "Невозможно найти файл заказа № " + row.No + "!\r\nФайл: " + comparison.File + ".";
-        } else {
-            try {
-                compareFile(current, candidate, comparison.File, prompter, debug, comparison);
-            } catch (const std::exception& e) {
-                comparison.Error = e.what();
-            }
+    auto taken = [&] { return !progress || progress(static_cast<int>(result.size()), total); };
+
+    const WorkerCatalogs oldCatalogs(current, threads);
+    const WorkerCatalogs newCatalogs(candidate, oldCatalogs.Count());
+    if (oldCatalogs.Count() < 2 || total < 2) {
+        for (const RegistryRow& row : rows) {
+            compareRow(current, candidate, ordersDir, row, prompter, debug, true, result.emplace_back());
+            if (!taken())
+                break;
         }
-        if (progress && !progress(static_cast<int>(result.size()), static_cast<int>(rows.size())))
-            break;
+        return result;
     }
+
+    // Each worker compares whole orders on its own pair of catalogs, both sides
+    // one after the other. An order whose old side would show a message or ask
+    // for a choice is compared again in its turn here, with the user's prompter.
+    std::vector<OrderComparison> computed(rows.size());
+    std::vector<char> deferred(rows.size(), 0);
+    RunInOrder(
+        total, oldCatalogs.Count(),
+        [&](int w, int n) {
+            const size_t i = static_cast<size_t>(n);
+            try {
+                DeferringPrompter deferring;
+                compareRow(oldCatalogs.Catalog(w), newCatalogs.Catalog(w), ordersDir, rows[i], deferring,
+                           debug, false, computed[i]);
+            } catch (...) {
+                deferred[i] = 1;
+            }
+        },
+        [&](int n) {
+            const size_t i = static_cast<size_t>(n);
+            if (deferred[i])
+                compareRow(current, candidate, ordersDir, rows[i], prompter, debug, true,
+                           result.emplace_back());
+            else
+                result.push_back(std::move(computed[i]));
+            return taken();
+        });
     return result;
 }
 

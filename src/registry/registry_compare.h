@@ -37,13 +37,16 @@ using CompareProgress = std::function<bool(int done, int total)>;
 
 // Every row of the registry table of `current` (whose catalog is the old one)
 // in key order: its order file (OrderFile, stored relative to `ordersDir`) is
-// loaded and compared against the catalog of `candidate`. The two catalogs are
-// worked on at the same time, the new one on a second thread that shows no
-// messages and takes the first row of any alternatives list; messages of the
-// old side go to `prompter`. An order that cannot be loaded is listed with its
-// error.
+// loaded and compared against the catalog of `candidate`. The new side shows
+// no messages and takes the first row of any alternatives list; messages of
+// the old side go to `prompter`. An order that cannot be loaded is listed with
+// its error. With `threads` other than 1 (0: one per core) the orders are
+// compared on that many threads at once, each with its own copies of both
+// catalogs; messages, progress and result come in registry order, the same as
+// on one thread, where the two catalogs of an order are worked on at the same
+// time.
 std::vector<OrderComparison> CompareRegistry(TDM& current, TDM& candidate, const std::string& ordersDir,
                                              Prompter& prompter, bool debug,
-                                             const CompareProgress& progress = {});
+                                             const CompareProgress& progress = {}, int threads = 0);
 
 } // namespace kvf

@@ -2,6 +2,7 @@
 
 #include "base/silent_prompter.h"
 #include "registry/order_registry.h"
+#include "registry/registry_write.h"
 
 #include <sys/stat.h>
 
@@ -102,18 +103,23 @@ std::vector<int64_t> FinishRemovalClaims(Database& db, Prompter& prompter) {
     return kept;
 }
 
-RegistryTransaction::RegistryTransaction(Database& db) {
-    // What is finished is committed at once, whatever the caller's change comes to.
+void WriteRegistry(Database& db, const std::function<void()>& write) {
     SilentPrompter silent;
-    for (tx_.emplace(db); claimsLeft(db); tx_.emplace(db)) {
-        FinishRemovalClaims(db, silent);
-        tx_->Commit();
+    // What is finished is committed at once, whatever the caller's change comes to.
+    for (bool finished = true; finished;) {
+        InRegistryTransaction(db, [&] {
+            finished = claimsLeft(db);
+            if (finished)
+                FinishRemovalClaims(db, silent);
+            else
+                write();
+        });
     }
 }
 
 void FinishRegistryRemovals(Database& db) {
     if (db.HasTable("OrderLstRemoval") && claimsLeft(db))
-        RegistryTransaction{db}.Commit();
+        WriteRegistry(db, [] {});
 }
 
 } // namespace kvf

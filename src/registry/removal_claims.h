@@ -7,7 +7,7 @@
 // while the file is still in place: the rows and the file stay in step. A
 // later transaction moves the file and removes its rows and its claim; a kill
 // in between rolls the rows and the claim back, the file may have moved. Any
-// write transaction (RegistryTransaction) first finishes what is claimed:
+// write (WriteRegistry) first finishes what is claimed:
 //   - the claimed file still in place is moved, then its rows go;
 //   - the claimed file gone (moved before a kill) takes its rows along;
 //   - another file in its place (saved there meanwhile) keeps the rows, which
@@ -18,6 +18,7 @@
 #include "catalog/database.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,18 +55,11 @@ bool ClaimRemoval(Database& db, const RemovalClaim& claim);
 // says; a failed move is told through `prompter`. The rows that stay.
 std::vector<int64_t> FinishRemovalClaims(Database& db, Prompter& prompter);
 
-// The write transaction of every change of the registry: BEGIN IMMEDIATE,
-// and while claims are left, they are finished (failures unreported) and
-// committed and the transaction begun again; so the change starts with no
-// claim and sees rows and files in step. Rolled back unless committed.
-class RegistryTransaction {
-public:
-    explicit RegistryTransaction(Database& db);
-    void Commit() { tx_->Commit(); }
-
-private:
-    std::optional<Database::Transaction> tx_;
-};
+// Every change of the registry: InRegistryTransaction (registry/registry_write.h)
+// running `write` once no claim is left; while claims are left, they are
+// finished (failures unreported) and committed first. So the change starts
+// with no claim and sees rows and files in step.
+void WriteRegistry(Database& db, const std::function<void()>& write);
 
 // Finishes the claims a killed removal left, in a transaction of its own;
 // nothing, without writing, when there are none. For a program opening the

@@ -9,7 +9,11 @@
 namespace kvf {
 namespace {
 
-using TableTest = CatalogFixture;
+// Every case runs on an SQLite file and on the PostgreSQL test server.
+class TableTest : public CatalogFixture, public ::testing::WithParamInterface<Backend> {
+protected:
+    TableTest() : CatalogFixture(GetParam()) {}
+};
 
 std::vector<std::string> Column(Table& t, const char* field) {
     std::vector<std::string> out;
@@ -18,7 +22,7 @@ std::vector<std::string> Column(Table& t, const char* field) {
     return out;
 }
 
-TEST_F(TableTest, FrnArtIteratesByElementThenArticleThenKey) {
+TEST_P(TableTest, FrnArtIteratesByElementThenArticleThenKey) {
     Sql("INSERT INTO FrnArt (ID, CatalogID, Key) VALUES "
         "('E2','A',1),('E1','C',2),('E1','A',5),('E1','B',3),('E1','A',4)");
     OpenAll();
@@ -28,7 +32,7 @@ TEST_F(TableTest, FrnArtIteratesByElementThenArticleThenKey) {
     EXPECT_EQ((std::vector<std::string>{"A", "A", "B", "C"}), Column(dm_.T_FrnArt, "CatalogID"));
 }
 
-TEST_F(TableTest, StoredOrderTablesKeepTheirRowOrder) {
+TEST_P(TableTest, StoredOrderTablesKeepTheirRowOrder) {
     Sql("INSERT INTO FrnDop (CatalogID, AccessoryID) VALUES ('B','1'),('A','2'),('B','3'),('A','4')");
     Sql("INSERT INTO FrnProp (PropKey, ID) VALUES (9,1),(1,2),(5,3)");
     OpenAll();
@@ -36,7 +40,7 @@ TEST_F(TableTest, StoredOrderTablesKeepTheirRowOrder) {
     EXPECT_EQ((std::vector<std::string>{"1", "2", "3"}), Column(dm_.T_FrnProp, "ID"));
 }
 
-TEST_F(TableTest, SlicesAndMaterialKeepTheirFixedFilters) {
+TEST_P(TableTest, SlicesAndMaterialKeepTheirFixedFilters) {
     Sql("INSERT INTO ParamList (ID, Name) VALUES (101,'f'),(250,'d'),(199,'f2'),(300,'s'),(499,'o')");
     Sql("INSERT INTO Material (ID, Name) VALUES (0,'none'),(1,'wood'),(2,'pvc')");
     OpenAll();
@@ -63,7 +67,7 @@ TEST_F(TableTest, SlicesAndMaterialKeepTheirFixedFilters) {
     EXPECT_EQ(2, dm_.T_FalzList.RecordCount());
 }
 
-TEST_F(TableTest, LocateForms) {
+TEST_P(TableTest, LocateForms) {
     dm_.DB_Registry.Exec(
         "INSERT INTO OrderLst (No, Customer) VALUES ('10','Иванов'),('2','петров'),('3','Петрова')");
     dm_.T_OrderList.Open();
@@ -96,7 +100,7 @@ TEST_F(TableTest, LocateForms) {
     EXPECT_THROW(t.Locate("Nope", {Value{std::string("x")}}), KvfError);
 }
 
-TEST_F(TableTest, LocateByTwoFieldsAndFindKey) {
+TEST_P(TableTest, LocateByTwoFieldsAndFindKey) {
     Sql("INSERT INTO FrnSide (ID, Side, HandleDirect) VALUES ('K',2,7),('K',1,5),('L',1,9)");
     Sql("INSERT INTO FrnComp (ID, Name) VALUES ('b','B'),('a','A')");
     OpenAll();
@@ -109,7 +113,7 @@ TEST_F(TableTest, LocateByTwoFieldsAndFindKey) {
     EXPECT_FALSE(dm_.T_FrnComp.FindKey({Value{std::string("A")}}));
 }
 
-TEST_F(TableTest, SecondaryOrdersAndLookupFields) {
+TEST_P(TableTest, SecondaryOrdersAndLookupFields) {
     Sql("INSERT INTO Currency (ID, Name) VALUES (1,'USD'),(2,'EUR')");
     Sql("INSERT INTO Catalog (ID, Name, Currency, ProdArticle) VALUES "
         "('1','b',2,'Zz'),('2','A',1,'aa'),('3','c',7,'BB')");
@@ -124,7 +128,7 @@ TEST_F(TableTest, SecondaryOrdersAndLookupFields) {
     EXPECT_THROW(t.SetIndexName("Nope"), KvfError);
 }
 
-TEST_F(TableTest, FilterScopeIsUndoneOnEveryPath) {
+TEST_P(TableTest, FilterScopeIsUndoneOnEveryPath) {
     Sql("INSERT INTO FrnArt (ID, CatalogID) VALUES ('E1','A'),('E2','B')");
     OpenAll();
     Table& t = dm_.T_FrnArt;
@@ -144,7 +148,7 @@ TEST_F(TableTest, FilterScopeIsUndoneOnEveryPath) {
 }
 
 // The key-range scan gives the same rows as a full scan, in order.
-TEST_F(TableTest, KeyRangeFilterMatchesFullScan) {
+TEST_P(TableTest, KeyRangeFilterMatchesFullScan) {
     std::mt19937 rng(7);
     std::string values;
     for (int i = 0; i < 600; ++i) {
@@ -171,7 +175,7 @@ TEST_F(TableTest, KeyRangeFilterMatchesFullScan) {
 
 // The table scans numeric fields from columns of its own; every filter must
 // pick the rows the filter picks row by row, before and after an edit.
-TEST_F(TableTest, FilteredRowsAreTheRowsTheFilterMatches) {
+TEST_P(TableTest, FilteredRowsAreTheRowsTheFilterMatches) {
     std::mt19937 rng(11);
     std::string values;
     auto maybe = [&](const std::string& v) { return rng() % 4 == 0 ? std::string("NULL") : v; };
@@ -215,7 +219,7 @@ TEST_F(TableTest, FilteredRowsAreTheRowsTheFilterMatches) {
 // A filter with parameters is compiled once and bound to new values on every
 // set: each binding must select exactly what a fresh compile of the text
 // with those values written in selects, also where a value fixes the key.
-TEST_F(TableTest, BoundFiltersSelectWhatTheirWrittenTextSelects) {
+TEST_P(TableTest, BoundFiltersSelectWhatTheirWrittenTextSelects) {
     std::mt19937 rng(5);
     std::string values;
     for (int i = 0; i < 200; ++i)
@@ -260,7 +264,7 @@ TEST_F(TableTest, BoundFiltersSelectWhatTheirWrittenTextSelects) {
 
 // Scopes restore the filter they found, values included, and a reopened
 // table binds its filter's values again.
-TEST_F(TableTest, BoundFilterScopesNestAndSurviveReopening) {
+TEST_P(TableTest, BoundFilterScopesNestAndSurviveReopening) {
     Sql("INSERT INTO FrnArt (ID, CatalogID, FalzLuft) VALUES ('E1','A',1),('E1','B',2),('E2','C',2)");
     OpenAll();
     Table& t = dm_.T_FrnArt;
@@ -286,7 +290,7 @@ TEST_F(TableTest, BoundFilterScopesNestAndSurviveReopening) {
     EXPECT_EQ(3, t.RecordCount());
 }
 
-TEST_F(TableTest, KeySearchFindsEveryRowWithAnyText) {
+TEST_P(TableTest, KeySearchFindsEveryRowWithAnyText) {
     const char* ids[] = {"b", "A", "Я", "ё", "Ж-1", "z", "10", "2", "Ёлка", "a b"};
     for (const char* id : ids)
         Sql(std::string("INSERT INTO FrnComp (ID, Name) VALUES ('") + id + "', 'n" + id + "')");
@@ -307,7 +311,7 @@ TEST_F(TableTest, KeySearchFindsEveryRowWithAnyText) {
 
 // More filter texts than the table keeps compiled: texts dropped from the
 // cache compile again and still select the right rows.
-TEST_F(TableTest, FilterTextsBeyondTheCacheStillSelectTheirRows) {
+TEST_P(TableTest, FilterTextsBeyondTheCacheStillSelectTheirRows) {
     Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
         "INSERT INTO FrnSet (ID, Item, Key) SELECT 'K', 'E' || i, i FROM n");
     OpenAll();
@@ -320,7 +324,7 @@ TEST_F(TableTest, FilterTextsBeyondTheCacheStillSelectTheirRows) {
         }
 }
 
-TEST_F(TableTest, EditsAreWrittenThroughAndSurviveReopening) {
+TEST_P(TableTest, EditsAreWrittenThroughAndSurviveReopening) {
     Sql("INSERT INTO Currency (ID, Name, Value) VALUES (1,'USD',2.5)");
     OpenAll();
     Table& t = dm_.T_Currency;
@@ -364,7 +368,7 @@ TEST_F(TableTest, EditsAreWrittenThroughAndSurviveReopening) {
 // A key that identifies its rows is refused twice, whether the other row is
 // loaded already or was stored by a second program after the table opened;
 // the refused record stays in edit mode for correction.
-TEST_F(TableTest, ASecondRowWithTheSameKeyIsRefused) {
+TEST_P(TableTest, ASecondRowWithTheSameKeyIsRefused) {
     Sql("INSERT INTO FrnSide (ID, Side) VALUES ('C1', 1), ('C1', 2)");
     OpenAll();
     Table& t = dm_.T_FrnSide;
@@ -417,7 +421,7 @@ TEST_F(TableTest, ASecondRowWithTheSameKeyIsRefused) {
     }
 }
 
-TEST_F(TableTest, ReadersTolerateDynamicTypes) {
+TEST_P(TableTest, ReadersTolerateDynamicTypes) {
     Sql("INSERT INTO Catalog (ID, Price, MinTrade, \"Group\", Name) VALUES ('1', '12.34567', 1.005, '7', "
         "42)");
     Sql("INSERT INTO Catalog (ID) VALUES ('2')");
@@ -434,7 +438,7 @@ TEST_F(TableTest, ReadersTolerateDynamicTypes) {
     EXPECT_EQ("", t.AsString("Name"));
 }
 
-TEST_F(TableTest, OpeningGoesOnPastAFailingTable) {
+TEST_P(TableTest, OpeningGoesOnPastAFailingTable) {
     Sql("DROP TABLE FrnSide");
     Sql("INSERT INTO FrnComp (ID) VALUES ('x')");
     EXPECT_FALSE(dm_.OpenCatalogTables(prompter_));
@@ -446,7 +450,7 @@ TEST_F(TableTest, OpeningGoesOnPastAFailingTable) {
     EXPECT_TRUE(dm_.T_FrnItoI.Active()) << "tables after the failing one still open";
 }
 
-TEST_F(TableTest, PropertyQueryAndReportList) {
+TEST_P(TableTest, PropertyQueryAndReportList) {
     Sql("INSERT INTO SysProp (ID, GroupName, ValueName) VALUES "
         "(101,'Цвет','Белый'),(102,'Цвет','Серый'),(201,'X','Y')");
     Sql("INSERT INTO FrnProp (PropKey, ID, \"Default\") VALUES (5,102,0),(5,101,1),(6,201,0),(7,999,0)");
@@ -470,7 +474,7 @@ TEST_F(TableTest, PropertyQueryAndReportList) {
     EXPECT_EQ(6u, dm_.Q_ReportList->Fields().size());
 }
 
-TEST_F(TableTest, BrokenQueryShowsItsSql) {
+TEST_P(TableTest, BrokenQueryShowsItsSql) {
     Sql("DROP TABLE SysProp");
     EXPECT_FALSE(dm_.OpenPropertyQuery({1, 2, 3, 4, 5, 6, 7}, prompter_));
     ASSERT_EQ(1u, prompter_.records.size());
@@ -482,6 +486,9 @@ TEST_F(TableTest, BrokenQueryShowsItsSql) {
                   "T.\"PropKey\"\r\nfrom \":PZDB_Catalog:FrnProp.DB\" T, \":PZDB_Catalog:SysProp.DB\" "
                   "T1\r\nwhere\r\nT.\"ID\" = T1.\"ID\"\r\nand\r\nT.\"PropKey\" IN (1, 2, 3, 4, 5, 6, 7))"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, TableTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendName);
 
 } // namespace
 } // namespace kvf

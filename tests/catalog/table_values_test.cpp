@@ -3,11 +3,15 @@
 namespace kvf {
 namespace {
 
-using TableValuesTest = CatalogFixture;
+// Every case runs on an SQLite file and on the PostgreSQL test server.
+class TableValuesTest : public CatalogFixture, public ::testing::WithParamInterface<Backend> {
+protected:
+    TableValuesTest() : CatalogFixture(GetParam()) {}
+};
 
 // A value written to a money or decimal field reads the same straight after
 // Post and after the table is read again from the database.
-TEST_F(TableValuesTest, MoneyAndDecimalReadTheSameBeforeAndAfterReopening) {
+TEST_P(TableValuesTest, MoneyAndDecimalReadTheSameBeforeAndAfterReopening) {
     struct Case {
         const char* name;
         const char* field;
@@ -66,7 +70,7 @@ TEST_F(TableValuesTest, MoneyAndDecimalReadTheSameBeforeAndAfterReopening) {
 }
 
 // A row's values copied into another row keep their amounts.
-TEST_F(TableValuesTest, CurrentValuesCopiedIntoAnotherRowKeepTheirAmounts) {
+TEST_P(TableValuesTest, CurrentValuesCopiedIntoAnotherRowKeepTheirAmounts) {
     Sql("INSERT INTO Catalog (ID, Price, MinTrade) VALUES ('S', 12.5, 0.25)");
     OpenAll();
     Table& t = dm_.T_Catalog;
@@ -86,6 +90,9 @@ TEST_F(TableValuesTest, CurrentValuesCopiedIntoAnotherRowKeepTheirAmounts) {
         t.Open();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, TableValuesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendName);
 
 } // namespace
 } // namespace kvf

@@ -69,6 +69,27 @@ TEST(CmdConfig, AddAndList) {
     EXPECT_THROW(config({"add", "X", "--catalog", "/c"}), UsageError);
 }
 
+TEST(CmdConfig, ADatabaseIsStoredListedAndShown) {
+    Installed inst;
+    const std::string url = "postgresql://designer@db.firm.local:5432/korvena?sslmode=require";
+    ASSERT_EQ(0, config({"add", "Склад", "--catalog", "/c", "--server", "/s", "--reports", "/r", "--temp",
+                         "/t", "--database", url})
+                     .status);
+    EXPECT_EQ("* Демо\n  Склад  " + url + "\n", config({"list"}).out);
+    EXPECT_EQ(
+        "Name: Склад\nKVFCatalogDir: /c\nKVFServerName: /s\nKVFReportDir: /r\nKVFTempDir: /t\nDatabase: " +
+            url + "\n",
+        config({"show", "склад"}).out);
+    EXPECT_EQ("Database: \n",
+              config({"show", "Демо"}).out.substr(config({"show", "Демо"}).out.rfind("Database")));
+    EXPECT_THROW(config({"show", "Офис"}), KvfError);
+    // A password is refused and the configuration keeps its database.
+    EXPECT_THROW(config({"add", "Склад", "--catalog", "/c", "--server", "/s", "--reports", "/r", "--database",
+                         "postgresql://designer:secret@db.firm.local/korvena"}),
+                 KvfError);
+    EXPECT_EQ("* Демо\n  Склад  " + url + "\n", config({"list"}).out);
+}
+
 TEST(CmdSettings, DumpIsTheStartUpState) {
     Installed inst;
     fs::create_directories(inst.home.Path("tmp/4711"));

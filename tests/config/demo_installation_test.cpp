@@ -66,7 +66,7 @@ TEST(FirstStartDemoInstallationTest, MakesTheFoldersAndRegistersTheDefaultConfig
     EXPECT_EQ(home.Path("demo/temp"), registry.ReadString("KVFTempDir"));
 
     // Another default chosen by the user stays when the demo is installed again.
-    AddConfiguration(registry, {"Сеть", home.Root(), home.Root(), home.Root(), {}, true});
+    AddConfiguration(registry, {"Сеть", home.Root(), home.Root(), home.Root(), {}, true, {}});
     InstallDemo(registry, DemoSource::InFolder(home.Path("source")), home.Path("demo"));
     EXPECT_EQ("Сеть", ReadConfigurations(registry).DefaultName);
     EXPECT_EQ(2u, ReadConfigurations(registry).Names.size());
@@ -131,12 +131,14 @@ TEST(FirstStartNewConfigurationTest, MakesTheMissingFoldersAndAnEmptySettingsFil
     };
     const Case cases[] = {
         {"no catalog folder",
-         {"Офис", home.Path("missing"), home.Path("server"), home.Path("reports"), {}, true},
+         {"Офис", home.Path("missing"), home.Path("server"), home.Path("reports"), {}, true, {}},
          "Папка каталога"},
         {"a name with a backslash",
-         {"Офис\\1", home.Path("catalog"), home.Path("server"), home.Path("reports"), {}, true},
+         {"Офис\\1", home.Path("catalog"), home.Path("server"), home.Path("reports"), {}, true, {}},
          "Имя конфигурации"},
-        {"created", {"Офис", home.Path("catalog/"), home.Path("server"), home.Path("reports"), {}, true}, ""},
+        {"created",
+         {"Офис", home.Path("catalog/"), home.Path("server"), home.Path("reports"), {}, true, {}},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,8 +162,8 @@ TEST(FirstStartNewConfigurationTest, MakesTheMissingFoldersAndAnEmptySettingsFil
 
     // A settings file that is there is never touched.
     WriteFileAtomic(home.Path("catalog/KVFurniture.ini"), "[Firm]\r\nName=X\r\n");
-    CreateConfiguration(registry,
-                        {"офис", home.Path("catalog"), home.Path("server"), home.Path("reports"), {}, false});
+    CreateConfiguration(
+        registry, {"офис", home.Path("catalog"), home.Path("server"), home.Path("reports"), {}, false, {}});
     EXPECT_EQ("[Firm]\r\nName=X\r\n", ReadFileBytes(home.Path("catalog/KVFurniture.ini")));
     EXPECT_EQ(std::vector<std::string>{"Офис"}, ReadConfigurations(registry).Names);
 }

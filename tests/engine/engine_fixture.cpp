@@ -2,19 +2,28 @@
 
 #include "base/error.h"
 #include "base/number_format.h"
+#include "catalog/database_copy.h"
 #include "model/shape.h"
+#include "support/height_orders.h"
+#include "support/postgres_server.h"
+
+#include <cstdlib>
 
 namespace kvf::test {
+
+// The catalog on the server and the data module that reads it.
+struct PushedCatalog {
+    PostgresDatabase database;
+    TDM dm;
+    std::unique_ptr<CatalogLookups> lookups;
+};
 
 EngineTest::EngineTest() : CatalogBuilder(dm) {
     OpenEmptyCatalog(dm, folder.Path().string(), prompter);
 
     // Rebate 12/20-9, backset 15, double-sash type 2, opening type 1.
-    Row(dm.T_FalzList, {{"ID", 112}, {"FalzLuft", 12}, {"FalzSize", 20}, {"FalzPos", 9}});
+    AddSashParams(dm);
     Row(dm.T_FalzList, {{"ID", 113}, {"FalzLuft", 0}, {"FalzSize", 12}, {"FalzPos", 9}});
-    Row(dm.T_DornList, {{"ID", 215}, {"DornMass", 15.0}});
-    Row(dm.T_StulpList, {{"ID", 302}, {"StulpType", 2}});
-    Row(dm.T_OpenList, {{"ID", 401}, {"OpenType", 1}});
     Row(dm.T_OpenList, {{"ID", 402}, {"OpenType", 2}});
 
     position = &order.AddPosition();
@@ -31,10 +40,16 @@ EngineTest::EngineTest() : CatalogBuilder(dm) {
     order.OuterProfColor = "OUT";
     order.InnerProfColor = "IN";
     sash = &position->LeftFlugel;
+    if (std::getenv("KVF_PUSHED_CATALOG") != nullptr && RunningPostgres() != nullptr) {
+        pushed_ = std::make_unique<PushedCatalog>();
+        pushed_->dm.DB_Catalog.OpenServer(pushed_->database.Url());
+    }
 }
 
 EngineTest::~EngineTest() {
     dm.CloseDatabases();
+    if (pushed_)
+        pushed_->dm.CloseDatabases();
 }
 
 FittingsEngine EngineTest::Engine() {
@@ -87,8 +102,44 @@ SashTrace EngineTest::Traced() {
 void EngineTest::Compute() {
     TkvfFurnComp& comp = Comp();
     comp.ClearItems();
-    FittingsEngine engine = Engine();
-    EXPECT_TRUE(engine.ComputeComposition(comp));
+    const ScriptedPrompter before = prompter;
+    std::string error;
+    try {
+        FittingsEngine engine = Engine();
+        EXPECT_TRUE(engine.ComputeComposition(comp));
+    } catch (const KvfError& e) {
+        if (!pushed_)
+            throw;
+        error = e.what();
+    }
+    if (pushed_) {
+        ScriptedPrompter after = prompter;
+        prompter = before;
+        computeFromPushedCatalog(error);
+        prompter = after;
+        if (!error.empty())
+            throw KvfError(error);
+    }
+}
+
+void EngineTest::computeFromPushedCatalog(const std::string& error) {
+    const std::vector<std::string> items = Items();
+    CopyDatabase(dm.DB_Catalog, pushed_->dm.DB_Catalog);
+    for (Table* table : pushed_->dm.CatalogTables())
+        table->Close();
+    ASSERT_TRUE(pushed_->dm.OpenCatalogTables(prompter));
+    pushed_->lookups = std::make_unique<CatalogLookups>(pushed_->dm);
+    TkvfFurnComp& comp = Comp();
+    comp.ClearItems();
+    std::string serverError;
+    try {
+        FittingsEngine(EngineContext{pushed_->dm, *pushed_->lookups, prompter, debug})
+            .ComputeComposition(comp);
+    } catch (const KvfError& e) {
+        serverError = e.what();
+    }
+    EXPECT_EQ(error, serverError) << "from the pushed catalog";
+    EXPECT_EQ(items, Items()) << "from the pushed catalog";
 }
 
 std::string EngineTest::ComputeError() {

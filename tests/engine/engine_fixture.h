@@ -16,12 +16,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace kvf::test {
 
+struct PushedCatalog;
+
 // The rows come from the catalog builder (Row, Complect, Element, Article, ElementRow).
+// In the run with KVF_PUSHED_CATALOG set, every Compute also pushes the catalog
+// to the PostgreSQL test server and computes the sash again from there: the
+// items and the error must come out the same.
 class EngineTest : public ::testing::Test, protected CatalogBuilder {
 protected:
     EngineTest();
@@ -55,6 +61,11 @@ protected:
     TkvfOrder order;
     TkvfConstruction* position = nullptr;
     TkvfFlugel* sash = nullptr;
+
+private:
+    void computeFromPushedCatalog(const std::string& error);
+
+    std::unique_ptr<PushedCatalog> pushed_;
 };
 
 } // namespace kvf::test

@@ -1,15 +1,15 @@
 #include "registry/order_registration.h"
 
-#include "../catalog/catalog_fixture.h"
 #include "base/atomic_file.h"
 #include "base/error.h"
 #include "model/order.h"
 #include "registry/order_registry.h"
+#include "registry_backends.h"
 
 namespace kvf {
 namespace {
 
-class OrderRegistrationTest : public CatalogFixture {
+class OrderRegistrationTest : public RegistryBackendTest {
 protected:
     void Rows(const std::string& values) {
         dm_.DB_Registry.Exec("INSERT INTO OrderLst (No, RegDate, Customer, OrderFile) VALUES " + values);
@@ -45,7 +45,9 @@ protected:
     }
 };
 
-TEST_F(OrderRegistrationTest, FindsANumberIgnoringLetterCase) {
+INSTANTIATE_TEST_SUITE_P(, OrderRegistrationTest, kRegistryBackends, BackendName);
+
+TEST_P(OrderRegistrationTest, FindsANumberIgnoringLetterCase) {
     Rows("('ab-1', 45000, 'x', ''), ('АБ-2', 45001, 'y', '')");
     struct Case {
         const char* name;
@@ -65,7 +67,7 @@ TEST_F(OrderRegistrationTest, FindsANumberIgnoringLetterCase) {
     }
 }
 
-TEST_F(OrderRegistrationTest, ChoosesTheRecordToWrite) {
+TEST_P(OrderRegistrationTest, ChoosesTheRecordToWrite) {
     struct Case {
         const char* name;
         const char* no;
@@ -91,7 +93,7 @@ TEST_F(OrderRegistrationTest, ChoosesTheRecordToWrite) {
     }
 }
 
-TEST_F(OrderRegistrationTest, AnOpenTableKeepsItsFilterAndRow) {
+TEST_P(OrderRegistrationTest, AnOpenTableKeepsItsFilterAndRow) {
     Rows("('A', 45000, 'a', ''), ('B', 45000, 'b', ''), ('C', 45000, 'c', '')");
     Table& table = dm_.T_OrderList;
     table.Open();
@@ -111,13 +113,13 @@ TEST_F(OrderRegistrationTest, AnOpenTableKeepsItsFilterAndRow) {
 
 // Another program registers through its own connection after this one has
 // loaded the table: its row is found, never registered a second time.
-TEST_F(OrderRegistrationTest, ANumberAnotherProgramRegisteredMeanwhileIsUpdated) {
+TEST_P(OrderRegistrationTest, ANumberAnotherProgramRegisteredMeanwhileIsUpdated) {
     Rows("('A', 45000, 'a', '%A')");
     Table& table = dm_.T_OrderList;
     table.Open();
     {
         Database other("other", DatabaseKind::Registry);
-        other.Open(dm_.DB_Registry.Folder());
+        OpenOther(other);
         other.Exec("INSERT INTO OrderLst (No, RegDate, Customer, OrderFile) VALUES ('B', 45001, 'b', '%B')");
     }
     EXPECT_EQ(std::optional<double>(45001), FindRegisteredOrder(table, "b"));
@@ -127,7 +129,7 @@ TEST_F(OrderRegistrationTest, ANumberAnotherProgramRegisteredMeanwhileIsUpdated)
     table.Close();
 }
 
-TEST_F(OrderRegistrationTest, AnOrderWithoutANumberIsNotRegistered) {
+TEST_P(OrderRegistrationTest, AnOrderWithoutANumberIsNotRegistered) {
     try {
         RegisterOrder(dm_.T_OrderList, *Order("", "x"), "", Orders(), "");
         FAIL() << "no error";
@@ -139,7 +141,7 @@ TEST_F(OrderRegistrationTest, AnOrderWithoutANumberIsNotRegistered) {
 }
 
 // Another program removed the file between the save and the registration.
-TEST_F(OrderRegistrationTest, AFileGoneMeanwhileIsNotRegistered) {
+TEST_P(OrderRegistrationTest, AFileGoneMeanwhileIsNotRegistered) {
     try {
         RegisterOrder(dm_.T_OrderList, *Order("A", "x"), "", Orders(), "%GONE");
         FAIL() << "no error";
@@ -149,7 +151,7 @@ TEST_F(OrderRegistrationTest, AFileGoneMeanwhileIsNotRegistered) {
     EXPECT_TRUE(Records().empty());
 }
 
-TEST_F(OrderRegistrationTest, TheRefusalMessage) {
+TEST_P(OrderRegistrationTest, TheRefusalMessage) {
     EXPECT_EQ("Заказ с номером К-1 был зарегистрирован 15.03.2023!\r\nУкажите другой номер заказа.",
               AlreadyRegisteredMessage("К-1", 45000.75));
 }

@@ -2,12 +2,12 @@
 // follow their file when it moves or leaves, and the check finds the rows that
 // do not describe their file.
 
-#include "../catalog/catalog_fixture.h"
 #include "base/atomic_file.h"
 #include "base/text.h"
 #include "model/order.h"
 #include "registry/order_registration.h"
 #include "registry/order_registry.h"
+#include "registry_backends.h"
 #include "support/test_orders.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RegistryMatchesFilesCatalog : public CatalogFixture {
+class RegistryMatchesFilesCatalog : public RegistryBackendTest {
 protected:
     RegistryMatchesFilesCatalog() { fs::create_directories(Orders()); }
 
@@ -54,7 +54,9 @@ protected:
     }
 };
 
-TEST_F(RegistryMatchesFilesCatalog, TheOrderWindowWritesTheRowOfItsFile) {
+INSTANTIATE_TEST_SUITE_P(, RegistryMatchesFilesCatalog, kRegistryBackends, BackendName);
+
+TEST_P(RegistryMatchesFilesCatalog, TheOrderWindowWritesTheRowOfItsFile) {
     struct Case {
         const char* name;
         std::string rows;
@@ -78,6 +80,11 @@ TEST_F(RegistryMatchesFilesCatalog, TheOrderWindowWritesTheRowOfItsFile) {
          "A",
          "A",
          {"A new %X.KFO370"}},
+        {"the first row naming the file takes the number of another",
+         "('A', 'a', '%X.KFO370'), ('Z', 'z', '%X.KFO370')",
+         "z",
+         "",
+         {"z new %X.KFO370"}},
         {"the whole path names the same file",
          "('A', 'a', '" + WholeStored("x.kfo370") + "')",
          "A",
@@ -94,7 +101,7 @@ TEST_F(RegistryMatchesFilesCatalog, TheOrderWindowWritesTheRowOfItsFile) {
     }
 }
 
-TEST_F(RegistryMatchesFilesCatalog, RegisteringAFileARowNamesUpdatesThatRowAndSaysSo) {
+TEST_P(RegistryMatchesFilesCatalog, RegisteringAFileARowNamesUpdatesThatRowAndSaysSo) {
     const std::string x = test::WriteTestOrder(File("x.kfo370"), "X-2", "Новый");
     Rows("('X-1', 'old', '%X.KFO370'), ('X-1 copy', 'old', '" + WholeStored("x.kfo370") + "')");
 
@@ -119,7 +126,16 @@ TEST_F(RegistryMatchesFilesCatalog, RegisteringAFileARowNamesUpdatesThatRowAndSa
         prompter_.Texts(MessageKind::Error));
 }
 
-TEST_F(RegistryMatchesFilesCatalog, AFileLeavingTheOrdersFolderTakesEveryRowNamingIt) {
+TEST_P(RegistryMatchesFilesCatalog, AFileTwoRowsNameTakesTheNumberOfTheSecond) {
+    const std::string x = test::WriteTestOrder(File("x.kfo370"), "x-2");
+    Rows("('X-1', 'a', '%X.KFO370'), ('X-2', 'b', '" + WholeStored("x.kfo370") + "')");
+    const RegisterResult result = RegisterOrderFiles(dm_.DB_Registry, {x}, Orders(), prompter_);
+    EXPECT_EQ(1, result.Updated);
+    EXPECT_EQ(std::vector<std::string>{"x-2 Иванов %X.KFO370"}, Records());
+    EXPECT_TRUE(prompter_.Texts(MessageKind::Error).empty());
+}
+
+TEST_P(RegistryMatchesFilesCatalog, AFileLeavingTheOrdersFolderTakesEveryRowNamingIt) {
     struct Case {
         const char* name;
         RemovalKind kind;
@@ -157,7 +173,7 @@ TEST_F(RegistryMatchesFilesCatalog, AFileLeavingTheOrdersFolderTakesEveryRowNami
     }
 }
 
-TEST_F(RegistryMatchesFilesCatalog, RowsFollowARenamedFile) {
+TEST_P(RegistryMatchesFilesCatalog, RowsFollowARenamedFile) {
     Rows("('A-1', 'a', '%A.KFO370'), ('B-1', 'b', '%B.KFO370'), ('C-1', 'c', '%C.KFO370')");
     {
         Database::Transaction tx(dm_.DB_Registry);
@@ -168,7 +184,7 @@ TEST_F(RegistryMatchesFilesCatalog, RowsFollowARenamedFile) {
     EXPECT_EQ((std::vector<std::string>{"A-1 a " + WholeStored("b.kfo370"), "C-1 c %C.KFO370"}), Records());
 }
 
-TEST_F(RegistryMatchesFilesCatalog, TheDetailsPageCannotNameAnotherRowsFile) {
+TEST_P(RegistryMatchesFilesCatalog, TheDetailsPageCannotNameAnotherRowsFile) {
     Rows("('A-1', 'a', '%A.KFO370'), ('B-1', 'b', '%B.KFO370')");
     EXPECT_FALSE(
         SetRegistryDetails(dm_.DB_Registry, Orders(), "B-1", WholeStored("a.kfo370"), "note", prompter_));
@@ -182,7 +198,7 @@ TEST_F(RegistryMatchesFilesCatalog, TheDetailsPageCannotNameAnotherRowsFile) {
     EXPECT_EQ((std::vector<std::string>{"A-1 a " + WholeStored("a.kfo370"), "B-1 b %C.KFO370"}), Records());
 }
 
-TEST_F(RegistryMatchesFilesCatalog, TheCheckFindsRowsThatDoNotDescribeTheirFile) {
+TEST_P(RegistryMatchesFilesCatalog, TheCheckFindsRowsThatDoNotDescribeTheirFile) {
     test::WriteTestOrder(File("good.kfo370"), "G-1");
     test::WriteTestOrder(File("other.kfo370"), "O-2", "Файлов");
     WriteFileAtomic(File("junk.kfo370"), "not an order");

@@ -158,6 +158,44 @@ TEST(FirstStartTest, NewConfigurationOverChosenFoldersStarts) {
     EXPECT_FALSE(fs::exists(data.folder + "/korvena/demo"));
 }
 
+// The database field: its text goes with the choice; a URL holding a
+// password is refused before any folder is made and the dialog comes again.
+TEST(FirstStartTest, ADatabaseWithAPasswordIsRefusedAndOfferedAgain) {
+    Installation installation;
+    installation.FillCatalog();
+    DataHome data(installation);
+    const std::string server = installation.Root() + "/office/server";
+    ScriptedPrompter prompter;
+    TKorvenaApp app(prompter, {"korvena", "/nopresentation"}, installation.Exe());
+    std::string chosen;
+    answerFirstStart(
+        [&](TFirstStartDlg& dialog) {
+            dialog.NewRadio()->click();
+            dialog.NameEdit()->setText(QString::fromUtf8("Офис"));
+            dialog.CatalogEdit()->setText(QString::fromStdString(installation.Catalog()));
+            dialog.ServerEdit()->setText(QString::fromStdString(server));
+            dialog.ReportEdit()->setText(QString::fromStdString(installation.Root() + "/office/reports"));
+            dialog.DatabaseEdit()->setText(" postgresql://designer:secret@db/korvena ");
+            answerFirstStart([](TFirstStartDlg&) {}, false);
+        },
+        true);
+    EXPECT_FALSE(app.Start());
+    const auto errors = prompter.Texts(MessageKind::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ("Пароль в адресе базы данных не хранится: уберите его из адреса и запишите в файл ~/.pgpass "
+              "(host:port:database:user:password).",
+              errors[0]);
+    EXPECT_FALSE(fs::exists(server));
+    Registry registry = installation.OpenRegistry();
+    EXPECT_TRUE(ReadConfigurations(registry).Names.empty());
+
+    TFirstStartDlg dialog(data.folder);
+    dialog.NewRadio()->click();
+    dialog.DatabaseEdit()->setText(" postgresql://designer@db/korvena ");
+    dialog.done(QDialog::Accepted);
+    EXPECT_EQ("postgresql://designer@db/korvena", dialog.Choice().Database);
+}
+
 TEST(FirstStartTest, AFailedChoiceIsOfferedAgainAndCancelEndsTheProgram) {
     Installation installation;
     DataHome data(installation);
@@ -168,8 +206,9 @@ TEST(FirstStartTest, AFailedChoiceIsOfferedAgainAndCancelEndsTheProgram) {
         EXPECT_EQ(data.folder + "/korvena/demo", demoFolder);
         TFirstStartChoice choice;
         if (++offered == 1) {
-            choice = {TFirstStartChoice::Kind::New, "Офис", installation.Root() + "/missing",
-                      installation.Server(), installation.Reports()};
+            choice = {TFirstStartChoice::Kind::New,     "Офис",
+                      installation.Root() + "/missing", installation.Server(),
+                      installation.Reports(),           {}};
         }
         return choice;
     };

@@ -50,6 +50,16 @@ TFirstStartDlg::TFirstStartDlg(const std::string& demoFolder, QWidget* parent) :
     auto* paradoxNote = new QLabel(
         QString::fromUtf8("Таблицы Paradox в папке каталога импортируются при первом открытии."), newPanel_);
     grid->addWidget(paradoxNote, 4, 0, 1, 3);
+    grid->addWidget(new QLabel(QString::fromUtf8("База данных"), newPanel_), 5, 0);
+    databaseEdit_ = new QLineEdit(newPanel_);
+    databaseEdit_->setObjectName("DatabaseEdit");
+    databaseEdit_->setPlaceholderText("postgresql://user@host:5432/korvena");
+    grid->addWidget(databaseEdit_, 5, 1, 1, 2);
+    auto* databaseNote = new QLabel(QString::fromUtf8("Пусто: каталог, реестр и отчёты хранятся в папках. "
+                                                      "Пароль сервера берётся из файла ~/.pgpass."),
+                                    newPanel_);
+    databaseNote->setWordWrap(true);
+    grid->addWidget(databaseNote, 6, 0, 1, 3);
     layout->addWidget(newPanel_);
 
     const OkCancelRow buttons = MakeOkCancelRow(this);
@@ -105,6 +115,7 @@ TFirstStartChoice TFirstStartDlg::Choice() const {
     choice.CatalogDir = catalogEdit_->text().trimmed().toStdString();
     choice.ServerDir = serverEdit_->text().trimmed().toStdString();
     choice.ReportDir = reportEdit_->text().trimmed().toStdString();
+    choice.Database = databaseEdit_->text().trimmed().toStdString();
     return choice;
 }
 

@@ -20,6 +20,7 @@ struct TFirstStartChoice {
     Kind What = Kind::Cancel;
     // For Kind::New.
     std::string Name, CatalogDir, ServerDir, ReportDir;
+    std::string Database; // empty: SQLite files in the folders
 };
 
 class TFirstStartDlg : public QDialog {
@@ -34,6 +35,7 @@ public:
     QLineEdit* CatalogEdit() const { return catalogEdit_; }
     QLineEdit* ServerEdit() const { return serverEdit_; }
     QLineEdit* ReportEdit() const { return reportEdit_; }
+    QLineEdit* DatabaseEdit() const { return databaseEdit_; }
     QPushButton* OkBut() const { return okBut_; }
     QPushButton* CancelBut() const { return cancelBut_; }
 
@@ -50,6 +52,7 @@ private:
     QLineEdit* catalogEdit_ = nullptr;
     QLineEdit* serverEdit_ = nullptr;
     QLineEdit* reportEdit_ = nullptr;
+    QLineEdit* databaseEdit_;
     QWidget* newPanel_;
     QPushButton* okBut_;
     QPushButton* cancelBut_;

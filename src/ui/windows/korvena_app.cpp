@@ -95,9 +95,13 @@ std::string TKorvenaApp::createFirstConfiguration() {
                 return DemoConfigName;
             }
             case TFirstStartChoice::Kind::New:
-                return CreateConfiguration(
-                    *registry_,
-                    {choice.Name, choice.CatalogDir, choice.ServerDir, choice.ReportDir, {}, true});
+                return CreateConfiguration(*registry_, {choice.Name,
+                                                        choice.CatalogDir,
+                                                        choice.ServerDir,
+                                                        choice.ReportDir,
+                                                        {},
+                                                        true,
+                                                        choice.Database});
             }
         } catch (const std::exception& e) {
             prompter_.Error(e.what());

@@ -9,7 +9,7 @@
 #include "registry/order_registry.h"
 #include "registry/order_restore.h"
 #include "registry/registry_change_watch.h"
-#include "registry/removal_claims.h"
+#include "registry/registry_database.h"
 #include "ui/dialogs/order_file_dialog.h"
 #include "ui/models/order_list_model.h"
 #include "ui/widgets/sort_indicator.h"
@@ -183,16 +183,17 @@ TOrderListForm::TOrderListForm(TAppContext& ctx, TMainForm& main, QWidget* paren
     connect(grid_, &QTableView::clicked, this, &TOrderListForm::gridClicked);
     connect(grid_, &QTableView::doubleClicked, this, [this] { OpenSelectedRequest(); });
 
-    // Made before the table is read, so nothing committed after the read goes unseen.
     try {
-        watch_ = WatchRegistry(table_.GetDatabase());
-    } catch (const std::exception&) {
-        // Not watched: the window shows others' changes on request only.
-    }
-    try {
-        // Read afresh: another window may have opened the shared table long ago, and a removal
-        // killed midway is finished first so the list shows rows and files in step.
-        FinishRegistryRemovals(table_.GetDatabase());
+        // A removal killed midway is finished first so the list shows rows and files in step;
+        // before the watch is made, which would tell of it.
+        PrepareRegistry(table_.GetDatabase());
+        // Made before the table is read, so nothing committed after the read goes unseen.
+        try {
+            watch_ = WatchRegistry(table_.GetDatabase());
+        } catch (const std::exception&) {
+            // Not watched: the window shows others' changes on request only.
+        }
+        // Read afresh: another window may have opened the shared table long ago.
         table_.Close();
         table_.Open();
         tableOpen_ = true;
