@@ -418,6 +418,15 @@ void BM_CatalogOpenFrnArt(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogOpenFrnArt)->Unit(benchmark::kMillisecond);
 
+// A worker thread's read-only copy of the whole open catalog: it shares the
+// rows, so its cost is the table objects', not the rows'.
+void BM_CatalogReadOnlyCopy(benchmark::State& state) {
+    const TDM& dm = BenchCatalog::Get().dm;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dm.ReadOnlyCopy());
+}
+BENCHMARK(BM_CatalogReadOnlyCopy)->Unit(benchmark::kMicrosecond);
+
 void BM_CatalogFilterSeenText(benchmark::State& state) {
     Table& art = BenchCatalog::Get().dm.T_FrnArt;
     const std::string text = "FFHMin <= 140 and FFHMax >= 140 and FalzLuft = 12 and ID='EL0042' ";

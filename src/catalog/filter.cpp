@@ -336,16 +336,37 @@ bool Apply(CompareOp op, int cmp) {
 }
 
 // Where a comparison reads its field: the row, or a column by position.
-struct RowSource {
-    const std::vector<Value>& Row;
-    const double* const* Columns; // per field, nullptr when the row is read
-    size_t Position;
+// A row of values as the filter reads it.
+class ValueRow : public FilterRow {
+public:
+    explicit ValueRow(const std::vector<Value>& values) : values_(values) {}
+    bool IsBlank(int field) const override { return kvf::IsBlank(values_[static_cast<size_t>(field)]); }
+    std::string_view Text(int field) const override {
+        const auto* s = std::get_if<std::string>(&values_[static_cast<size_t>(field)]);
+        return s ? std::string_view(*s) : std::string_view();
+    }
+    std::string_view Image(int field) const override {
+        image_ = ToAnsi(Text(field));
+        return image_;
+    }
+    double Number(int field) const override {
+        const Value& v = values_[static_cast<size_t>(field)];
+        if (const auto* i = std::get_if<int64_t>(&v))
+            return static_cast<double>(*i);
+        if (const auto* d = std::get_if<double>(&v))
+            return *d;
+        return 0;
+    }
+
+private:
+    const std::vector<Value>& values_;
+    mutable std::string image_;
 };
 
-bool Compare(const FilterNode& n, const std::vector<std::string>& texts, const RowSource& row);
+bool Compare(const FilterNode& n, const std::vector<std::string>& texts, const FilterRow& row);
 
 bool Evaluate(const std::vector<FilterNode>& nodes, const std::vector<std::string>& texts, int at,
-              const RowSource& row) {
+              const FilterRow& row) {
     for (;;) {
         const FilterNode& n = nodes[at];
         switch (n.NodeKind) {
@@ -364,33 +385,18 @@ bool Evaluate(const std::vector<FilterNode>& nodes, const std::vector<std::strin
     }
 }
 
-bool Compare(const FilterNode& n, const std::vector<std::string>& texts, const RowSource& row) {
-    if (!IsTextKind(n.FieldType) && row.Columns && row.Columns[n.Field]) {
-        const double x = row.Columns[n.Field][row.Position];
-        if (n.EmptyText)
-            return Apply(n.Op, std::isnan(x) ? 0 : 1);
-        return Apply(n.Op, CompareNumbers(std::isnan(x) ? 0 : x, n.Number));
-    }
-    const Value& v = row.Row[n.Field];
+bool Compare(const FilterNode& n, const std::vector<std::string>& texts, const FilterRow& row) {
     if (IsTextKind(n.FieldType)) {
-        const std::string* s = std::get_if<std::string>(&v);
-        static const std::string kEmpty;
-        const std::string& text = s ? *s : kEmpty;
         const std::string& literal = texts[static_cast<size_t>(n.Literal)];
         if (n.Op == CompareOp::Eq)
-            return text == literal;
+            return row.Text(n.Field) == literal;
         if (n.Op == CompareOp::Ne)
-            return text != literal;
-        return Apply(n.Op, ToAnsi(text).compare(texts[static_cast<size_t>(n.Ansi)]));
+            return row.Text(n.Field) != literal;
+        return Apply(n.Op, row.Image(n.Field).compare(texts[static_cast<size_t>(n.Ansi)]));
     }
     if (n.EmptyText)
-        return Apply(n.Op, IsBlank(v) ? 0 : 1);
-    double number = 0;
-    if (const auto* i = std::get_if<int64_t>(&v))
-        number = static_cast<double>(*i);
-    else if (const auto* d = std::get_if<double>(&v))
-        number = *d;
-    return Apply(n.Op, CompareNumbers(number, n.Number));
+        return Apply(n.Op, row.IsBlank(n.Field) ? 0 : 1);
+    return Apply(n.Op, CompareNumbers(row.Number(n.Field), n.Number));
 }
 
 void CollectFixed(const std::vector<FilterNode>& nodes, const std::vector<std::string>& texts, int at,
@@ -539,7 +545,6 @@ CompiledFilter::compile(std::string_view text, const std::vector<FieldDef>& fiel
     f->nodes_.reserve(NodeEstimate(text));
     Parser parser(text, fields, names, f->nodes_, f->texts_, f->parameters_);
     f->root_ = parser.Parse();
-    f->CollectNumberFields();
     for (int node : parser.ParameterNodes())
         f->parameterUses_.push_back({node, fields[static_cast<size_t>(f->nodes_[node].Field)].Name});
     if (!f->parameters_.empty())
@@ -574,7 +579,6 @@ std::shared_ptr<const CompiledFilter> CompiledFilter::Bind(const FilterArgs& arg
     f->nodes_ = nodes_;
     f->texts_ = texts_;
     f->root_ = root_;
-    f->numberFields_ = numberFields_;
     for (const ParameterUse& use : parameterUses_) {
         FilterNode& n = f->nodes_[static_cast<size_t>(use.Node)];
         const FilterValue& value = ValueOf(n.Parameter, args);
@@ -604,19 +608,11 @@ std::shared_ptr<const CompiledFilter> CompiledFilter::Bind(const FilterArgs& arg
 }
 
 bool CompiledFilter::Matches(const std::vector<Value>& row) const {
-    return Evaluate(nodes_, texts_, root_, RowSource{row, nullptr, 0});
+    return Evaluate(nodes_, texts_, root_, ValueRow(row));
 }
 
-bool CompiledFilter::Matches(const std::vector<Value>& row, const double* const* columns,
-                             size_t position) const {
-    return Evaluate(nodes_, texts_, root_, RowSource{row, columns, position});
-}
-
-void CompiledFilter::CollectNumberFields() {
-    for (const FilterNode& n : nodes_)
-        if (n.NodeKind == FilterNode::Kind::Compare && !IsTextKind(n.FieldType) &&
-            std::find(numberFields_.begin(), numberFields_.end(), n.Field) == numberFields_.end())
-            numberFields_.push_back(n.Field);
+bool CompiledFilter::Matches(const FilterRow& row) const {
+    return Evaluate(nodes_, texts_, root_, row);
 }
 
 std::optional<Value> CompiledFilter::FixedValue(int fieldIndex) const {

@@ -65,6 +65,19 @@ using FilterArgs = std::vector<FilterArg>;
 // without a value stays as it is.
 std::string FilterText(std::string_view text, const FilterArgs& args);
 
+// One row as a filter reads it, field by field.
+class FilterRow {
+public:
+    virtual ~FilterRow() = default;
+    virtual bool IsBlank(int field) const = 0;
+    // A text field's text; "" when it holds no text.
+    virtual std::string_view Text(int field) const = 0;
+    // The Windows-1251 image of Text(field), valid until the next call.
+    virtual std::string_view Image(int field) const = 0;
+    // A numeric field's number; 0 when it holds none.
+    virtual double Number(int field) const = 0;
+};
+
 class CompiledFilter {
 public:
     // Raises KvfError naming the text when it is malformed or names an unknown field.
@@ -85,11 +98,7 @@ public:
 
     // Whether the row passes; a filter with parameters must be bound first.
     bool Matches(const std::vector<Value>& row) const;
-    // The numeric fields the expression compares, each once.
-    const std::vector<int>& NumberFields() const { return numberFields_; }
-    // The same test, reading a numeric field from columns[field][position]
-    // where that column is given (not nullptr; NaN stands for blank).
-    bool Matches(const std::vector<Value>& row, const double* const* columns, size_t position) const;
+    bool Matches(const FilterRow& row) const;
     // The value every passing row must have in field `fieldIndex`, when the
     // expression fixes it with "=" at the top level of its conjunction.
     std::optional<Value> FixedValue(int fieldIndex) const;
@@ -107,11 +116,9 @@ public:
 private:
     // The value `args` give the parameter; raises KvfError when they give none.
     const FilterValue& ValueOf(int parameter, const FilterArgs& args) const;
-    void CollectNumberFields();
     std::vector<FilterNode> nodes_;  // the expression's nodes, children linked by position
     std::vector<std::string> texts_; // literals the nodes compare text with
     int root_ = -1;
-    std::vector<int> numberFields_;
     static std::shared_ptr<const CompiledFilter>
     compile(std::string_view text, const std::vector<FieldDef>& fields, const FieldNames* names);
     struct ParameterUse {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace kvf {
 
@@ -37,12 +36,28 @@ void AnsiImage(std::string_view utf8, std::string& out) {
         out = ToAnsi(utf8);
 }
 
+// A stored row as filters read it.
+class StoredRow : public FilterRow {
+public:
+    StoredRow(const RowStore& store, size_t row) : store_(store), row_(row) {}
+    bool IsBlank(int field) const override { return store_.IsBlank(row_, field); }
+    std::string_view Text(int field) const override { return store_.Text(row_, field); }
+    std::string_view Image(int field) const override {
+        return store_.Texts().Image(store_.TextId(row_, field));
+    }
+    double Number(int field) const override { return store_.Number(row_, field); }
+
+private:
+    const RowStore& store_;
+    size_t row_;
+};
+
 } // namespace
 
 Table::Table(std::string objectName, Database& db, std::string tableName, std::string fixedFilter)
     : objectName_(std::move(objectName)), db_(db), tableName_(std::move(tableName)),
       fixedFilterText_(std::move(fixedFilter)), spec_(FindTableSpec(tableName_)),
-      rows_(std::make_shared<RowList>()), index_(std::make_shared<OrderIndex>()) {}
+      store_(std::make_shared<RowStore>(std::vector<FieldDef>())), index_(std::make_shared<OrderIndex>()) {}
 
 Table::~Table() = default;
 
@@ -71,10 +86,16 @@ void Table::RequireWritable() const {
         throw KvfError("Таблица [" + objectName_ + "] доступна только для чтения");
 }
 
-Table::RowList& Table::WritableRows() {
-    if (rows_.use_count() > 1)
-        rows_ = std::make_shared<RowList>(*rows_);
-    return *rows_;
+RowStore& Table::WritableStore() {
+    if (store_.use_count() > 1)
+        store_ = std::make_shared<RowStore>(*store_);
+    currentValuesRow_ = kNoRow;
+    return *store_;
+}
+
+void Table::SetStore(std::shared_ptr<RowStore> store) {
+    store_ = std::move(store);
+    currentValuesRow_ = kNoRow;
 }
 
 std::unique_ptr<Table> Table::ReadOnlyCopy() const {
@@ -94,7 +115,7 @@ void Table::ShareRowsOf(const Table& source) {
     sql_ = source.sql_;
     fields_ = source.fields_;
     names_ = source.names_;
-    rows_ = source.rows_;
+    SetStore(source.store_);
     fixedFilter_ = source.fixedFilter_;
     filterText_ = source.filterText_;
     filterArgs_ = source.filterArgs_;
@@ -121,7 +142,8 @@ void Table::Open() {
     if (Active())
         return;
     std::vector<FieldDef> fields;
-    std::vector<Row> rows;
+    std::shared_ptr<RowStore> store;
+    std::vector<Value> values;
     if (isQuery_) {
         Statement st(db_, sql_);
         int n = st.ColumnCount();
@@ -135,20 +157,21 @@ void Table::Open() {
             std::string decl = st.ColumnDeclType(i);
             fields.push_back(FieldDefFromDeclaredType(name, decl.empty() ? "TEXT(255)" : decl));
         }
+        store = std::make_shared<RowStore>(fields);
+        values.resize(fields.size());
         int64_t ordinal = 0;
         while (st.Step()) {
-            Row r;
-            r.RowId = ++ordinal;
-            int k = 0;
+            int64_t rowId = ++ordinal;
+            size_t k = 0;
             for (int i = 0; i < n; ++i) {
                 if (i == rowIdColumn) {
-                    r.RowId = st.ColumnInt(i);
-                    continue;
+                    rowId = st.ColumnInt(i);
+                } else {
+                    values[k] = NormalizeValue(fields[k], st.Column(i));
+                    ++k;
                 }
-                r.Values.push_back(NormalizeValue(fields[k], st.Column(i)));
-                ++k;
             }
-            rows.push_back(std::move(r));
+            store->Append(rowId, values);
         }
     } else {
         if (!db_.IsOpen())
@@ -156,31 +179,31 @@ void Table::Open() {
         fields = db_.TableFields(tableName_);
         if (fields.empty())
             throw KvfError("Таблица " + tableName_ + " не найдена в " + db_.Path());
+        store = std::make_shared<RowStore>(fields);
         {
             Statement count(db_, "SELECT count(*) FROM " + QuoteIdentifier(tableName_));
             if (count.Step())
-                rows.reserve(static_cast<size_t>(count.ColumnInt(0)));
+                store->Reserve(static_cast<size_t>(count.ColumnInt(0)));
         }
+        values.resize(fields.size());
         std::string columns;
         for (const FieldDef& f : fields)
             columns += ", " + QuoteIdentifier(f.Name);
         Statement st(db_,
                      "SELECT rowid" + columns + " FROM " + QuoteIdentifier(tableName_) + " ORDER BY rowid");
         while (st.Step()) {
-            Row r;
-            r.RowId = st.ColumnInt(0);
-            r.Values.reserve(fields.size());
             for (size_t i = 0; i < fields.size(); ++i)
-                r.Values.push_back(NormalizeValue(fields[i], st.Column(static_cast<int>(i) + 1)));
-            rows.push_back(std::move(r));
+                values[i] = NormalizeValue(fields[i], st.Column(static_cast<int>(i) + 1));
+            store->Append(st.ColumnInt(0), values);
         }
     }
+    store->Rank();
     std::shared_ptr<const CompiledFilter> fixed;
     if (!fixedFilterText_.empty())
         fixed = CompiledFilter::Compile(fixedFilterText_, fields, FieldNames(fields));
     fields_ = std::move(fields);
     names_ = FieldNames(fields_);
-    rows_ = std::make_shared<RowList>(std::move(rows));
+    SetStore(std::move(store));
     filterCache_.clear();
     filterUse_.clear();
     fixedFilter_ = fixed;
@@ -201,7 +224,7 @@ void Table::Open() {
 
 void Table::Close() {
     state_ = TableState::Inactive;
-    rows_ = std::make_shared<RowList>();
+    SetStore(std::make_shared<RowStore>(fields_));
     index_ = std::make_shared<OrderIndex>();
     view_.clear();
     viewValid_ = false;
@@ -210,10 +233,6 @@ void Table::Close() {
     editBuffer_.clear();
     lookupIndex_.clear();
     lookupIndexBuilt_.clear();
-    leadIndex_.clear();
-    leadIndexBuilt_ = false;
-    numberColumns_.clear();
-    columnPointers_.clear();
 }
 
 int Table::FieldIndex(std::string_view name) const {
@@ -265,7 +284,8 @@ void Table::SetIndexName(const std::string& name) {
         return;
     }
     Order o = OrderFor(name);
-    int64_t current = (cursor_ >= 0 && cursor_ < ViewSize()) ? Rows()[ViewAt(cursor_)].RowId : -1;
+    int64_t current =
+        (cursor_ >= 0 && cursor_ < ViewSize()) ? Store().RowId(static_cast<size_t>(ViewAt(cursor_))) : -1;
     indexName_ = name;
     order_ = o;
     RebuildOrder();
@@ -290,11 +310,18 @@ int Table::CompareRows(int a, int b) const {
     for (size_t k = 0; k < order_.Fields.size(); ++k) {
         int f = order_.Fields[k];
         int c = 0;
-        if (IsTextKind(fields_[f].Kind))
-            c = Image(a, k).compare(Image(b, k));
-        else
-            c = CompareNumbers(ValueAsFloat(fields_[f], Rows()[a].Values[f]),
-                               ValueAsFloat(fields_[f], Rows()[b].Values[f]));
+        if (IsTextKind(fields_[f].Kind)) {
+            const TextPool& texts = Store().Texts();
+            const auto rank = [&](int row) {
+                const uint32_t id = Store().TextId(static_cast<size_t>(row), f);
+                return order_.CaseInsensitive ? texts.UpperRank(id) : texts.Rank(id);
+            };
+            const uint32_t ra = rank(a), rb = rank(b);
+            c = ra < rb ? -1 : ra > rb ? 1 : 0;
+        } else {
+            c = CompareNumbers(Store().Number(static_cast<size_t>(a), f),
+                               Store().Number(static_cast<size_t>(b), f));
+        }
         if (c != 0)
             return c;
     }
@@ -302,17 +329,9 @@ int Table::CompareRows(int a, int b) const {
 }
 
 void Table::RebuildOrder() {
-    size_t n = Rows().size();
-    const size_t width = order_.Fields.size();
+    size_t n = Store().Size();
     auto index = std::make_shared<OrderIndex>();
     index->Key = order_;
-    index->SortImages.resize(n * width);
-    for (size_t r = 0; r < n; ++r)
-        for (size_t k = 0; k < width; ++k) {
-            int f = order_.Fields[k];
-            if (IsTextKind(fields_[f].Kind))
-                index->SortImages[r * width + k] = SortImage(f, Rows()[r].Values[f], order_.CaseInsensitive);
-        }
     index->Ordered.resize(n);
     for (size_t i = 0; i < n; ++i)
         index->Ordered[i] = static_cast<int>(i);
@@ -320,12 +339,19 @@ void Table::RebuildOrder() {
     if (!order_.Fields.empty())
         std::stable_sort(index->Ordered.begin(), index->Ordered.end(),
                          [this](int a, int b) { return CompareRows(a, b) < 0; });
+    if (!order_.Fields.empty() && IsTextKind(fields_[static_cast<size_t>(order_.Fields[0])].Kind)) {
+        const TextPool& texts = Store().Texts();
+        const int lead = order_.Fields[0];
+        index->LeadStarts.assign(texts.RankCount(order_.CaseInsensitive) + 1, 0);
+        for (int row : index->Ordered) {
+            const uint32_t id = Store().TextId(static_cast<size_t>(row), lead);
+            ++index->LeadStarts[(order_.CaseInsensitive ? texts.UpperRank(id) : texts.Rank(id)) + 1];
+        }
+        for (size_t r = 1; r < index->LeadStarts.size(); ++r)
+            index->LeadStarts[r] += index->LeadStarts[r - 1];
+    }
     lookupIndex_.clear();
     lookupIndexBuilt_.clear();
-    leadIndex_.clear();
-    leadIndexBuilt_ = false;
-    numberColumns_.clear();
-    columnPointers_.clear();
     Invalidate();
 }
 
@@ -405,30 +431,6 @@ void Table::SetFiltered(bool on) {
     Invalidate();
 }
 
-const double* const* Table::NumberColumns(const CompiledFilter& filter) const {
-    if (numberColumns_.size() != fields_.size()) {
-        numberColumns_.assign(fields_.size(), {});
-        columnPointers_.assign(fields_.size(), nullptr);
-    }
-    for (int f : filter.NumberFields()) {
-        auto& column = numberColumns_[static_cast<size_t>(f)];
-        if (column.size() == Ordered().size() && !Ordered().empty())
-            continue;
-        column.resize(Ordered().size());
-        for (size_t i = 0; i < Ordered().size(); ++i) {
-            const Value& v = Rows()[static_cast<size_t>(Ordered()[i])].Values[static_cast<size_t>(f)];
-            if (const auto* n = std::get_if<int64_t>(&v))
-                column[i] = static_cast<double>(*n);
-            else if (const auto* d = std::get_if<double>(&v))
-                column[i] = *d;
-            else
-                column[i] = IsBlank(v) ? std::numeric_limits<double>::quiet_NaN() : 0.0;
-        }
-        columnPointers_[static_cast<size_t>(f)] = column.data();
-    }
-    return columnPointers_.data();
-}
-
 int Table::ViewSize() const {
     return viewAll_ ? static_cast<int>(Ordered().size()) : static_cast<int>(view_.size());
 }
@@ -461,8 +463,7 @@ void Table::EnsureView() const {
                     } else {
                         double number = ValueAsFloat(fields_[lead], *fixed);
                         auto cmp = [&](int row) {
-                            return CompareNumbers(ValueAsFloat(fields_[lead], Rows()[row].Values[lead]),
-                                                  number);
+                            return CompareNumbers(Store().Number(static_cast<size_t>(row), lead), number);
                         };
                         auto lo = std::partition_point(Ordered().begin(), Ordered().end(),
                                                        [&](int r) { return cmp(r) < 0; });
@@ -473,13 +474,12 @@ void Table::EnsureView() const {
                     }
                 }
             }
-            const double* const* columns = filtered_ && filter_ ? NumberColumns(*filter_) : nullptr;
             for (size_t i = begin; i < end; ++i) {
                 const int row = Ordered()[i];
-                const auto& values = Rows()[row].Values;
+                const StoredRow values(Store(), static_cast<size_t>(row));
                 if (fixedFilter_ && !fixedFilter_->Matches(values))
                     continue;
-                if (filtered_ && filter_ && !filter_->Matches(values, columns, i))
+                if (filtered_ && filter_ && !filter_->Matches(values))
                     continue;
                 view_.push_back(row);
             }
@@ -548,14 +548,14 @@ int Table::RecordCount() const {
 
 int64_t Table::RowId() const {
     RequireRow();
-    return Rows()[ViewAt(cursor_)].RowId;
+    return Store().RowId(CurrentRow());
 }
 
 bool Table::GotoRowId(int64_t rowId) {
     RequireActive();
     EnsureView();
     for (int i = 0; i < ViewSize(); ++i)
-        if (Rows()[ViewAt(i)].RowId == rowId) {
+        if (Store().RowId(static_cast<size_t>(ViewAt(i))) == rowId) {
             cursor_ = i;
             eof_ = bof_ = false;
             return true;
@@ -567,9 +567,10 @@ int Table::CompareKey(int row, const std::vector<Value>& key,
                       const std::vector<std::string>& keyImages) const {
     for (size_t k = 0; k < key.size(); ++k) {
         int f = order_.Fields[k];
-        int c = IsTextKind(fields_[f].Kind) ? Image(row, k).compare(keyImages[k])
-                                            : CompareNumbers(ValueAsFloat(fields_[f], Rows()[row].Values[f]),
-                                                             ValueAsFloat(fields_[f], key[k]));
+        int c = IsTextKind(fields_[f].Kind)
+                    ? Image(Store().TextId(static_cast<size_t>(row), f)).compare(keyImages[k])
+                    : CompareNumbers(Store().Number(static_cast<size_t>(row), f),
+                                     ValueAsFloat(fields_[f], key[k]));
         if (c != 0)
             return c;
     }
@@ -628,12 +629,10 @@ bool Table::LocateFields(const std::vector<int>& fields, const std::vector<Value
     auto matches = [&](int row) {
         for (size_t k = 0; k < n; ++k) {
             const FieldDef& fd = fields_[fields[k]];
-            const Value& v = Rows()[row].Values[fields[k]];
+            const size_t stored = static_cast<size_t>(row);
             if (IsTextKind(fd.Kind)) {
-                static const std::string kEmpty;
-                const std::string* s = std::get_if<std::string>(&v);
-                const std::string& have = s ? *s : kEmpty;
-                const std::string& want = wantText_[k];
+                const std::string_view have = Store().Text(stored, fields[k]);
+                const std::string_view want = wantText_[k];
                 if (options.CaseInsensitive) {
                     std::string upper = AnsiUpperCase(have);
                     if (options.PartialKey ? upper.compare(0, want.size(), want) != 0 : upper != want)
@@ -641,7 +640,7 @@ bool Table::LocateFields(const std::vector<int>& fields, const std::vector<Value
                 } else if (options.PartialKey ? have.compare(0, want.size(), want) != 0 : have != want) {
                     return false;
                 }
-            } else if (CompareNumbers(ValueAsFloat(fd, v), wantNumber_[k]) != 0) {
+            } else if (CompareNumbers(Store().Number(stored, fields[k]), wantNumber_[k]) != 0) {
                 return false;
             }
         }
@@ -689,18 +688,13 @@ bool Table::LocateFields(const std::vector<int>& fields, const std::vector<Value
 }
 
 std::pair<int, int> Table::LeadImageRange(const std::string& image) const {
-    if (!leadIndexBuilt_) {
-        leadIndex_.reserve(Ordered().size());
-        for (size_t i = 0; i < Ordered().size(); ++i) {
-            auto& range =
-                leadIndex_.try_emplace(Image(Ordered()[i], 0), static_cast<int>(i), 0).first->second;
-            range.second = static_cast<int>(i) + 1;
-        }
-        leadIndexBuilt_ = true;
+    const uint32_t rank = Store().Texts().RankOf(image, order_.CaseInsensitive);
+    const std::vector<int>& starts = index_->LeadStarts;
+    if (rank == TextPool::kNoRank || rank + 1 >= starts.size()) {
+        const int none = static_cast<int>(Ordered().size());
+        return {none, none};
     }
-    auto it = leadIndex_.find(image);
-    const int none = static_cast<int>(Ordered().size());
-    return it == leadIndex_.end() ? std::pair{none, none} : it->second;
+    return {starts[rank], starts[rank + 1]};
 }
 
 bool Table::FindKey(const std::vector<Value>& values) {
@@ -711,15 +705,20 @@ bool Table::FindKey(const std::vector<Value>& values) {
     return LocateFields(locateFields_, values, {});
 }
 
-const Table::Row& Table::CurrentRow() const {
+size_t Table::CurrentRow() const {
     RequireRow();
-    return Rows()[ViewAt(cursor_)];
+    return static_cast<size_t>(ViewAt(cursor_));
 }
 
 const std::vector<Value>& Table::CurrentValues() const {
     if (state_ == TableState::Edit || state_ == TableState::Insert)
         return editBuffer_;
-    return CurrentRow().Values;
+    const size_t row = CurrentRow();
+    if (row != currentValuesRow_) {
+        Store().GetRow(row, currentValues_);
+        currentValuesRow_ = row;
+    }
+    return currentValues_;
 }
 
 const FieldDef& Table::Field(std::string_view name) const {
@@ -744,24 +743,27 @@ const std::vector<Value>* Table::FindRowIgnoringFilters(int field, const Value& 
     }
     auto& index = lookupIndex_[field];
     if (!lookupIndexBuilt_[field]) {
-        for (size_t r = 0; r < Rows().size(); ++r)
-            index.emplace(ValueAsString(fields_[field], Rows()[r].Values[field]), static_cast<int>(r));
+        for (size_t r = 0; r < Store().Size(); ++r)
+            index.emplace(ValueAsString(fields_[field], Store().Get(r, field)), static_cast<int>(r));
         lookupIndexBuilt_[field] = true;
     }
     std::string key = ValueAsString(fields_[field], NormalizeValue(fields_[field], value));
     auto it = index.find(key);
-    return it == index.end() ? nullptr : &Rows()[it->second].Values;
+    if (it == index.end())
+        return nullptr;
+    Store().GetRow(static_cast<size_t>(it->second), lookupRow_);
+    return &lookupRow_;
 }
 
 Value Table::FieldValue(std::string_view name) const {
     RequireActive();
     int f = FieldIndex(name);
     if (f >= 0)
-        return CurrentValues()[f];
+        return DataValue(f);
     for (const auto& l : lookups_) {
         if (!SameAsciiName(l.Name, name))
             continue;
-        const Value& key = CurrentValues()[FieldIndex(l.KeyField)];
+        const Value key = DataValue(FieldIndex(l.KeyField));
         if (IsBlank(key) || !l.Source)
             return Value{};
         const auto* row = l.Source->FindRowIgnoringFilters(l.Source->FieldIndex(l.SourceKeyField), key);
@@ -773,13 +775,11 @@ Value Table::FieldValue(std::string_view name) const {
     throw KvfError("Поле [" + std::string(name) + "] не найдено в таблице [" + objectName_ + "]");
 }
 
-const Value* Table::DataValue(std::string_view name, const FieldDef*& field) const {
-    int f = FieldIndex(name);
-    if (f < 0)
-        return nullptr;
+Value Table::DataValue(int field) const {
     RequireActive();
-    field = &fields_[f];
-    return &CurrentValues()[f];
+    if (state_ == TableState::Edit || state_ == TableState::Insert)
+        return editBuffer_[static_cast<size_t>(field)];
+    return Store().Get(CurrentRow(), field);
 }
 
 std::string Table::AsString(std::string_view name) const {
@@ -820,9 +820,9 @@ void Table::Edit() {
     RequireWritable();
     if (state_ == TableState::Edit || state_ == TableState::Insert)
         return;
-    const Row& r = CurrentRow();
-    editBuffer_ = r.Values;
-    editRowId_ = r.RowId;
+    const size_t row = CurrentRow();
+    Store().GetRow(row, editBuffer_);
+    editRowId_ = Store().RowId(row);
     state_ = TableState::Edit;
 }
 
@@ -894,10 +894,10 @@ std::string Table::KeyConflict(const std::vector<Value>& values, std::optional<i
         return IsTextKind(fields_[f].Kind) ? ValueAsString(fields_[f], a) == ValueAsString(fields_[f], b)
                                            : ValueAsFloat(fields_[f], a) == ValueAsFloat(fields_[f], b);
     };
-    for (const Row& r : Rows()) {
-        if (ownRowId && r.RowId == *ownRowId)
+    for (size_t r = 0; r < Store().Size(); ++r) {
+        if (ownRowId && Store().RowId(r) == *ownRowId)
             continue;
-        if (std::all_of(key.begin(), key.end(), [&](int f) { return same(f, r.Values[f], values[f]); }))
+        if (std::all_of(key.begin(), key.end(), [&](int f) { return same(f, Store().Get(r, f), values[f]); }))
             return "Таблица [" + tableName_ + "]: запись с ключом (" + KeyOf(values) + ") уже есть";
     }
     return "";
@@ -911,8 +911,8 @@ void Table::Post() {
         for (size_t i = 0; i < fields_.size(); ++i)
             if (fields_[i].Kind == FieldKind::AutoInc && IsBlank(values[i])) {
                 int64_t top = 0;
-                for (const Row& r : Rows())
-                    top = std::max(top, ValueAsInteger(fields_[i], r.Values[i]));
+                for (size_t r = 0; r < Store().Size(); ++r)
+                    top = std::max(top, ValueAsInteger(fields_[i], Store().Get(r, static_cast<int>(i))));
                 values[i] = top + 1;
             }
     const std::string conflict =
@@ -922,11 +922,15 @@ void Table::Post() {
     int64_t rowId = 0;
     WriteRow(values, state_ == TableState::Edit ? editRowId_ : std::nullopt, rowId);
     if (state_ == TableState::Edit) {
-        for (Row& r : WritableRows())
-            if (r.RowId == rowId)
-                r.Values = values;
+        RowStore& store = WritableStore();
+        for (size_t r = 0; r < store.Size(); ++r)
+            if (store.RowId(r) == rowId)
+                store.Replace(r, values);
+        store.Rank();
     } else {
-        WritableRows().push_back(Row{rowId, values});
+        RowStore& store = WritableStore();
+        store.Append(rowId, values);
+        store.Rank();
     }
     state_ = TableState::Browse;
     editBuffer_.clear();
@@ -947,17 +951,17 @@ void Table::Delete() {
         return;
     }
     Cancel();
-    const Row& r = CurrentRow();
-    int64_t rowId = r.RowId;
+    int64_t rowId = Store().RowId(CurrentRow());
     int position = cursor_;
     db_.InTransaction([&] {
         Statement st(db_, "DELETE FROM " + QuoteIdentifier(tableName_) + " WHERE rowid=?1");
         st.Bind(1, Value{rowId});
         st.Step();
     });
-    RowList& rows = WritableRows();
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const Row& x) { return x.RowId == rowId; }),
-               rows.end());
+    RowStore& store = WritableStore();
+    for (size_t r = store.Size(); r-- > 0;)
+        if (store.RowId(r) == rowId)
+            store.Erase(r);
     RebuildOrder();
     EnsureView();
     if (ViewSize() > 0) {
@@ -971,7 +975,7 @@ void Table::EmptyTable() {
     RequireWritable();
     Cancel();
     db_.InTransaction([&] { db_.Exec("DELETE FROM " + QuoteIdentifier(tableName_)); });
-    rows_ = std::make_shared<RowList>();
+    SetStore(std::make_shared<RowStore>(fields_));
     RebuildOrder();
 }
 

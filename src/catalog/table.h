@@ -9,6 +9,7 @@
 #include "catalog/database.h"
 #include "catalog/field.h"
 #include "catalog/filter.h"
+#include "catalog/row_store.h"
 #include "catalog/schema.h"
 
 #include <list>
@@ -147,39 +148,35 @@ public:
     bool IsReadOnlyCopy() const { return readOnlyCopy_; }
 
 private:
-    struct Row {
-        int64_t RowId = 0;
-        std::vector<Value> Values;
-    };
     struct Order {
         std::vector<int> Fields;
         bool CaseInsensitive = false;
     };
 
-    using RowList = std::vector<Row>;
-    // The rows in one order, with the images of the order's text fields (one
-    // run of Fields.size() per stored row); shared by read-only copies.
+    // The rows in one order; shared by read-only copies.
     struct OrderIndex {
         Order Key;
         std::vector<int> Ordered; // row indices in this order
-        std::vector<std::string> SortImages;
+        // For a leading text field: the positions in Ordered whose lead has
+        // rank r are [LeadStarts[r], LeadStarts[r + 1]).
+        std::vector<int> LeadStarts;
     };
 
     void RequireActive() const;
     // Raises KvfError for an edit of a query or a read-only copy.
     void RequireWritable() const;
-    const RowList& Rows() const { return *rows_; }
+    const RowStore& Store() const { return *store_; }
     // The rows to change: this object's own, copied first when a read-only copy shares them.
-    RowList& WritableRows();
+    RowStore& WritableStore();
+    void SetStore(std::shared_ptr<RowStore> store);
     const std::vector<int>& Ordered() const { return index_->Ordered; }
-    // The current value of a data field, nullptr when `name` is none.
-    const Value* DataValue(std::string_view name, const FieldDef*& field) const;
+    // The current value of data field `field`.
+    Value DataValue(int field) const;
     // Reads the field through `as` (one of the ValueAs* functions): a data field
     // straight from the row, a lookup field through its lookup.
     template <class As> auto readAs(std::string_view name, As as) const {
-        const FieldDef* f = nullptr;
-        if (const Value* v = DataValue(name, f))
-            return as(*f, *v);
+        if (const int f = FieldIndex(name); f >= 0)
+            return as(fields_[static_cast<size_t>(f)], DataValue(f));
         return as(Field(name), FieldValue(name));
     }
     void RequireRow() const;
@@ -189,18 +186,17 @@ private:
     std::shared_ptr<const CompiledFilter> CompileCached(const std::string& text);
     // The compiled text with the values bound.
     std::shared_ptr<const CompiledFilter> CompileBound(const std::string& text, const FilterArgs& args);
+    // The image a wanted value of a text field compares by in the order.
     std::string SortImage(int field, const Value& v, bool caseInsensitive) const;
     int CompareRows(int a, int b) const;
     int CompareKey(int row, const std::vector<Value>& key, const std::vector<std::string>& keyImages) const;
     // The positions [first, end) in the current order whose leading text
-    // field has this image; both the row count when none has.
+    // field has this image.
     std::pair<int, int> LeadImageRange(const std::string& image) const;
     bool LocateFields(const std::vector<int>& fields, const std::vector<Value>& values,
                       LocateOptions options);
-    // Columns of the numeric fields `filter` compares, by position in ordered_,
-    // built on first use: a scan reads them in order instead of every row.
-    const double* const* NumberColumns(const CompiledFilter& filter) const;
-    const Row& CurrentRow() const;
+    // The stored row under the cursor.
+    size_t CurrentRow() const;
     void WriteRow(const std::vector<Value>& values, std::optional<int64_t> rowId, int64_t& newRowId);
     // "ID=C1, Item=E1" for the key fields of `values`.
     std::string KeyOf(const std::vector<Value>& values) const;
@@ -223,13 +219,19 @@ private:
     std::vector<FieldDef> fields_;
     FieldNames names_;
     std::vector<LookupFieldDef> lookups_;
-    std::shared_ptr<RowList> rows_; // stored order
+    std::shared_ptr<RowStore> store_; // stored order
+    // The current row's values, once asked for.
+    mutable std::vector<Value> currentValues_;
+    mutable size_t currentValuesRow_ = kNoRow;
+    static constexpr size_t kNoRow = static_cast<size_t>(-1);
+    mutable std::vector<Value> lookupRow_; // the row FindRowIgnoringFilters found
 
     std::string indexName_;
     Order order_;
     std::shared_ptr<const OrderIndex> index_; // of order_
-    const std::string& Image(int row, size_t k) const {
-        return index_->SortImages[static_cast<size_t>(row) * order_.Fields.size() + k];
+    // The image of stored text `id` in the current order.
+    std::string_view Image(uint32_t id) const {
+        return order_.CaseInsensitive ? Store().Texts().UpperImage(id) : Store().Texts().Image(id);
     }
 
     // Compiled filter texts, the least recently used dropped first once full.
@@ -258,14 +260,6 @@ private:
     int ViewSize() const;
     int ViewAt(int i) const;
     mutable std::vector<std::map<std::string, int>> lookupIndex_; // per field: text -> first stored row
-    // Image of the order's leading text field -> its positions in ordered_,
-    // built on first use; keys point into sortImages_.
-    mutable std::unordered_map<std::string_view, std::pair<int, int>> leadIndex_;
-    mutable bool leadIndexBuilt_ = false;
-    // Per field: its numeric values by position in ordered_ (NaN for blank),
-    // empty until a filter scans the field.
-    mutable std::vector<std::vector<double>> numberColumns_;
-    mutable std::vector<const double*> columnPointers_;
     mutable std::vector<bool> lookupIndexBuilt_;
 
     // Reused by Locate and FindKey so a search allocates nothing.
