@@ -331,7 +331,6 @@ int Table::CompareRows(int a, int b) const {
 void Table::RebuildOrder() {
     size_t n = Store().Size();
     auto index = std::make_shared<OrderIndex>();
-    index->Key = order_;
     index->Ordered.resize(n);
     for (size_t i = 0; i < n; ++i)
         index->Ordered[i] = static_cast<int>(i);

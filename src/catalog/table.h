@@ -155,7 +155,6 @@ private:
 
     // The rows in one order; shared by read-only copies.
     struct OrderIndex {
-        Order Key;
         std::vector<int> Ordered; // row indices in this order
         // For a leading text field: the positions in Ordered whose lead has
         // rank r are [LeadStarts[r], LeadStarts[r + 1]).
