@@ -561,5 +561,52 @@ void BM_OpenCatalog(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenCatalog)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+#ifdef KVF_KORVENA
+// Start-up: `korvena --start-check` (offscreen) from its start to the main
+// window shown over the default configuration, a whole process each round:
+// the demo installation (catalog 0, goal 0.5 s) and the same installation with
+// the generated 50,000-article catalog in place of the demo's (1, goal 1 s).
+void BM_StartUp(benchmark::State& state) {
+    const bool big = state.range(0) == 1;
+    // Two installations in one temporary folder, removed at the end.
+    static const struct Home {
+        Home() {
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "kvf-start-bench-XXXXXX").string();
+            if (mkdtemp(pattern.data()) == nullptr)
+                throw std::runtime_error("no temporary folder");
+            path = pattern;
+        }
+        ~Home() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        std::string path;
+    } home;
+    const std::string root = home.path + (big ? "/big" : "/demo");
+    const std::string env = "HOME='" + root + "' XDG_CONFIG_HOME='" + root + "/.config' KORVENA_REGISTRY='" +
+                            root + "/registry.reg' QT_QPA_PLATFORM=offscreen ";
+    if (!std::filesystem::exists(root + "/registry.reg")) {
+        std::filesystem::create_directories(root);
+        if (std::system((env + "'" KVF_CLI "' demo install >/dev/null").c_str()) != 0) {
+            state.SkipWithError("kvf demo install failed");
+            return;
+        }
+        if (big)
+            std::filesystem::copy_file(BenchCatalog::Get().folder + "/catalog.sqlite",
+                                       root + "/.local/share/korvena/demo/catalog/catalog.sqlite",
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    const std::string start = env + "'" KVF_KORVENA "' --start-check >/dev/null 2>&1";
+    for (auto _ : state) {
+        if (std::system(start.c_str()) != 0) {
+            state.SkipWithError("korvena --start-check failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_StartUp)->ArgName("catalog50000")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+#endif
+
 } // namespace
 } // namespace kvf
