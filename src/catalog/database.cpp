@@ -113,11 +113,6 @@ void Database::SetBusyTimeout(std::chrono::milliseconds timeout) {
         sqlite->SetBusyTimeout(timeout);
 }
 
-sqlite3* Database::Handle() const {
-    auto* sqlite = dynamic_cast<SqliteStorage*>(storage_.get());
-    return sqlite ? sqlite->Handle() : nullptr;
-}
-
 void Database::Close() {
     storage_.reset();
     server_ = false;

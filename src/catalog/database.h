@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
-
 namespace kvf {
 
 class Database {
@@ -56,10 +54,9 @@ public:
     // CREATE TABLE of a table with its columns' declared types, in SQLite's dialect; "" when missing.
     std::string CreateTableSql(const std::string& table);
 
-    // The SQLite connection; nullptr on a server.
-    sqlite3* Handle() const;
     // How long a call waits for another program's lock before it fails as
-    // busy; the wait listener (base/wait_listener.h) hears of a wait that lasts.
+    // busy (SQLite; a server queues the calls itself); the wait listener
+    // (base/wait_listener.h) hears of a wait that lasts.
     void SetBusyTimeout(std::chrono::milliseconds timeout);
     int64_t LastInsertRowId() const;
     // Raises KvfError with the reason of the last failed call, in Russian.

@@ -160,8 +160,7 @@ void OpenServerRegistry(Database& db, const std::string& url) {
 }
 
 void ShareRegistryDatabase(Database& db) {
-    if (db.Handle() != nullptr)
-        db.SetBusyTimeout(kBusyTimeout);
+    db.SetBusyTimeout(kBusyTimeout);
 }
 
 RegistryRow RegistryRowOf(const TkvfOrder& order, Money cost) {
